@@ -1,0 +1,118 @@
+// The dictionary as a chained hash table with a fixed number of buckets.
+//
+// Every entry of table[b] holds a word whose hash is b; a word goes to the
+// head of its chain, so a chain lists its words last loaded first.  Words are
+// stored as the file spells them: only hash and check fold the case of ASCII
+// letters.  The table owns every entry from load until unload frees them all;
+// unload leaves the heads dangling, since nothing may follow it.
+
+#include "dictionary_internal.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+static_assert(sizeof(unsigned int) == 4, "hash relies on 32-bit wrap-around");
+static_assert(WORD_MAX == 45, "the formats in read_word spell out WORD_MAX");
+
+entry *table[BUCKETS];
+unsigned int dsize;
+
+static int fold(unsigned char byte);
+static bool read_word(FILE *file, char letters[WORD_MAX + 1]);
+
+bool load(const char *path)
+{
+    dsize = 0;
+    FILE *file = fopen(path, "r");
+    if (file == nullptr)
+        return false;
+    for (;;) {
+        entry *e = static_cast<entry *>(malloc(sizeof *e));
+        if (e == nullptr) {
+            fclose(file);
+            return false;
+        }
+        if (!read_word(file, e->letters)) {
+            free(e); // the spare entry of the last pass
+            fclose(file);
+            return true;
+        }
+        unsigned int b = hash(e->letters);
+        e->link = table[b];
+        table[b] = e;
+        dsize++;
+    }
+}
+
+bool check(const char *word)
+{
+    for (const entry *e = table[hash(word)]; e != nullptr; e = e->link)
+        if (strcasecmp(e->letters, word) == 0)
+            return true;
+    return false;
+}
+
+unsigned int size()
+{
+    return dsize;
+}
+
+bool unload()
+{
+    for (unsigned int b = 0; b < BUCKETS; b++)
+        vacate_list(table[b]);
+    return true;
+}
+
+unsigned int hash(const char *word)
+{
+    unsigned int h = 5381;
+    for (const char *p = word; *p != '\0'; p++)
+        h = h * 33 + static_cast<unsigned int>(fold(static_cast<unsigned char>(*p)));
+    return h % BUCKETS;
+}
+
+void vacate_list(entry *head)
+{
+    while (head != nullptr) {
+        entry *next = head->link;
+        free(head);
+        head = next;
+    }
+}
+
+// What tolower of the "C" locale gives for the byte read as a signed char:
+// ASCII capitals become small letters, 0xFF becomes EOF (-1), and every other
+// byte keeps its unsigned value.  Computed here, since handing tolower a
+// negative value other than EOF is undefined.
+static int fold(unsigned char byte)
+{
+    if (byte >= 'A' && byte <= 'Z')
+        return byte - 'A' + 'a';
+    if (byte == 0xFF)
+        return -1;
+    return byte;
+}
+
+// Reads the next word of file into letters; false when none is left.  A word
+// longer than WORD_MAX bytes is skipped whole, since storing its first
+// WORD_MAX bytes would make that prefix pass as a word of the list.
+static bool read_word(FILE *file, char letters[WORD_MAX + 1])
+{
+    for (;;) {
+        // %45s writes a NUL behind a shorter word, so a byte still set here
+        // afterwards means the word filled all WORD_MAX places.
+        letters[WORD_MAX - 1] = '\0';
+        if (fscanf(file, "%45s", letters) != 1)
+            return false;
+        if (letters[WORD_MAX - 1] == '\0')
+            return true;
+        int next = getc(file);
+        if (next == EOF || isspace(next))
+            return true;
+        // The rest of the word, up to white space but not past it.
+        fscanf(file, "%*[^\t\n\v\f\r ]");
+    }
+}

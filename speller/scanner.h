@@ -1,0 +1,18 @@
+// Cuts a text into words: an ASCII letter, then ASCII letters and
+// apostrophes, at most WORD_MAX of them, ended by any other byte.
+
+#ifndef SPELLER_SCANNER_H
+#define SPELLER_SCANNER_H
+
+#include "dictionary.h"
+
+#include <cstdio>
+
+// Reads text one byte at a time up to the delimiter that ends the next word
+// and leaves that word NUL-terminated in word.  Words that grow past
+// WORD_MAX, runs of letters and digits from a digit on, and a word that the
+// end of the text cuts off are dropped.  False once the text yields no
+// further byte, whether at its end or by a failed read.
+bool next_word(FILE *text, char word[WORD_MAX + 1]);
+
+#endif

@@ -1,0 +1,94 @@
+// speller: prints every word of a text that a dictionary lacks, in the order
+// of the text, then a summary of counts and of the processor time spent in
+// each dictionary operation.
+
+#include "dictionary.h"
+#include "scanner.h"
+#include "timing.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <sys/resource.h>
+
+constexpr const char *DEFAULT_DICTIONARY = "dictionaries/large";
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2 && argc != 3) {
+        printf("Usage: ./speller [DICTIONARY] text\n");
+        return 1;
+    }
+
+    rusage usage_start, usage_end;
+    double load_seconds = 0.0;
+    double check_seconds = 0.0;
+    double size_seconds = 0.0;
+    double unload_seconds = 0.0;
+
+    const char *dictionary = argc == 3 ? argv[1] : DEFAULT_DICTIONARY;
+
+    getrusage(RUSAGE_SELF, &usage_start);
+    bool loaded = load(dictionary);
+    getrusage(RUSAGE_SELF, &usage_end);
+    if (!loaded) {
+        printf("Could not load %s.\n", dictionary);
+        return 1;
+    }
+    load_seconds = calculate(&usage_start, &usage_end);
+
+    const char *text_path = argv[argc - 1];
+    FILE *text = fopen(text_path, "r");
+    if (text == nullptr) {
+        printf("Could not open %s.\n", text_path);
+        unload();
+        return 1;
+    }
+
+    printf("\nMISSPELLED WORDS\n\n");
+
+    // 64 bits, since a text of a few gigabytes can hold more words than a
+    // 32-bit count reaches.
+    int64_t word_count = 0;
+    int64_t misspelled_count = 0;
+    char word[WORD_MAX + 1];
+
+    while (next_word(text, word)) {
+        word_count++;
+
+        getrusage(RUSAGE_SELF, &usage_start);
+        bool known = check(word);
+        getrusage(RUSAGE_SELF, &usage_end);
+        check_seconds += calculate(&usage_start, &usage_end);
+
+        if (!known) {
+            printf("%s\n", word);
+            misspelled_count++;
+        }
+    }
+
+    if (ferror(text)) {
+        fclose(text);
+        printf("Error reading %s.\n", text_path);
+        unload();
+        return 1;
+    }
+    fclose(text);
+
+    getrusage(RUSAGE_SELF, &usage_start);
+    unsigned int dictionary_words = size();
+    getrusage(RUSAGE_SELF, &usage_end);
+    size_seconds = calculate(&usage_start, &usage_end);
+
+    getrusage(RUSAGE_SELF, &usage_start);
+    bool unloaded = unload();
+    getrusage(RUSAGE_SELF, &usage_end);
+    if (!unloaded) {
+        printf("Could not unload %s.\n", dictionary);
+        return 1;
+    }
+    unload_seconds = calculate(&usage_start, &usage_end);
+
+    print_summary(misspelled_count, dictionary_words, word_count, load_seconds,
+                  check_seconds, size_seconds, unload_seconds);
+    return 0;
+}

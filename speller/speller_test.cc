@@ -1,0 +1,354 @@
+// End-to-end tests of speller: the real binary run in a scratch directory,
+// its whole standard output and its exit status compared with what is due.
+
+#include "process.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const std::string HEADING = "\nMISSPELLED WORDS\n\n";
+const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
+
+// The summary block as a run with these counts prints it when every time
+// rounds to zero.
+std::string summary(int64_t misspelled, unsigned int dictionary, int64_t words)
+{
+    return "\nWORDS MISSPELLED:     " + std::to_string(misspelled) +
+           "\nWORDS IN DICTIONARY:  " + std::to_string(dictionary) +
+           "\nWORDS IN TEXT:        " + std::to_string(words) +
+           "\nTIME IN load:         0.00"
+           "\nTIME IN check:        0.00"
+           "\nTIME IN size:         0.00"
+           "\nTIME IN unload:       0.00"
+           "\nTIME IN TOTAL:        0.00\n\n";
+}
+
+// Processor times differ from run to run: every well-formed time becomes
+// 0.00, so that the rest of the output can be compared byte for byte.
+std::string mask_times(const std::string &out)
+{
+    static const std::regex time("(TIME IN [A-Za-z]+: +)[0-9]+\\.[0-9]{2}\n");
+    return std::regex_replace(out, time, "$010.00\n");
+}
+
+std::string lines(const std::vector<std::string> &words)
+{
+    std::string out;
+    for (const std::string &word : words)
+        out += word + "\n";
+    return out;
+}
+
+class SpellerTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        dir_ = make_temp_dir();
+    }
+
+    void TearDown() override
+    {
+        remove_tree(dir_);
+    }
+
+    void write(const std::string &name, const std::string &bytes)
+    {
+        write_file(dir_ + "/" + name, bytes);
+    }
+
+    process_result run(const std::vector<std::string> &args,
+                       const std::vector<std::string> &env = {},
+                       const char *program = SPELLER)
+    {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        process_result r = run_process(argv, dir_, env);
+        r.out = mask_times(r.out);
+        return r;
+    }
+
+    process_result run_faulty(const std::vector<std::string> &args,
+                              std::vector<std::string> env)
+    {
+        env.push_back(std::string("LD_PRELOAD=") + FAULT_LIBRARY);
+        return run(args, env);
+    }
+
+    std::string dir_;
+};
+
+TEST_F(SpellerTest, CommandLineAndFailurePaths)
+{
+    write("dict", "cat\ndog\n");
+    write("text", "cat\n");
+    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
+
+    struct {
+        const char *name;
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {"no argument", {}, USAGE, 1},
+        {"three arguments", {"dict", "text", "text"}, USAGE, 1},
+        {"default dictionary missing",
+         {"text"},
+         "Could not load dictionaries/large.\n",
+         1},
+        {"default dictionary and text missing",
+         {"absent"},
+         "Could not load dictionaries/large.\n",
+         1},
+        {"dictionary and text missing",
+         {"nodict", "notext"},
+         "Could not load nodict.\n",
+         1},
+        {"hyphen-led dictionary path", {"-d", "text"}, "Could not load -d.\n",
+         1},
+        {"hyphen-led text path", {"dict", "-t"}, "Could not open -t.\n", 1},
+        {"text missing", {"dict", "absent"}, "Could not open absent.\n", 1},
+        {"directory as the text",
+         {"dict", "adir"},
+         HEADING + "Error reading adir.\n",
+         1},
+        {"directory as the dictionary",
+         {"adir", "text"},
+         HEADING + "cat\n" + summary(1, 0, 1),
+         0},
+        {"every word known", {"dict", "text"}, HEADING + summary(0, 2, 1), 0},
+        {"empty text", {"dict", "dict"}, HEADING + summary(0, 2, 2), 0},
+    };
+    for (const auto &c : cases) {
+        process_result r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+TEST_F(SpellerTest, EmptyText)
+{
+    write("dict", "cat\n");
+    write("text", "");
+    process_result r = run({"dict", "text"});
+    EXPECT_EQ(r.out, HEADING + summary(0, 1, 0));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SpellerTest, DefaultDictionary)
+{
+    ASSERT_EQ(mkdir((dir_ + "/dictionaries").c_str(), 0755), 0);
+    write("dictionaries/large", "The\ncat\n");
+    write("text", "the cat sta\n");
+    process_result r = run({"text"});
+    EXPECT_EQ(r.out, HEADING + "sta\n" + summary(1, 2, 3));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SpellerTest, EveryOccurrenceInItsOwnCase)
+{
+    write("dict", "cat\ndog\n");
+    write("text", "Teh cat sat; teh dog, TEH!\n");
+    process_result r = run({"dict", "text"});
+    EXPECT_EQ(r.out, HEADING + "Teh\nsat\nteh\nTEH\n" + summary(4, 2, 6));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(SpellerTest, ShippedDictionary)
+{
+    write("text", "The quick brown fox jumps over the lazy dgo.\n"
+                  "Don't DON'T recieve\n");
+    process_result r = run({DICTIONARIES "/large", "text"});
+    EXPECT_EQ(mask_times(r.out).substr(0, HEADING.size() + 13),
+              HEADING + "dgo\nrecieve\n\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+// With an empty dictionary every word handed over is printed, so the output
+// lists exactly the words that the scanner hands over.
+TEST_F(SpellerTest, ScannerHandsOverWords)
+{
+    const std::string l44(44, 'x'), l45(45, 'x'), l46(46, 'x');
+    struct {
+        const char *name;
+        std::string text;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"empty text", "", {}},
+        {"leading apostrophe ignored", "'tis the season\n",
+         {"tis", "the", "season"}},
+        {"trailing apostrophe kept", "rock 'n' roll\n", {"rock", "n'", "roll"}},
+        {"inner apostrophes and case kept", "don't dogs' O'Neil it's''\n",
+         {"don't", "dogs'", "O'Neil", "it's''"}},
+        {"lone apostrophes", "'' ' '\n", {}},
+        {"hyphen delimits", "well-known\n", {"well", "known"}},
+        {"NUL delimits", std::string("ab\0cd\n", 6), {"ab", "cd"}},
+        {"CR LF line ends", "one\r\ntwo\r\n", {"one", "two"}},
+        {"45 letters", l45 + "\n", {l45}},
+        {"46 letters", l46 + "\n", {}},
+        {"44 letters and 's", l44 + "'s\n", {}},
+        {"44 letters and an apostrophe", l44 + "'\n", {l44 + "'"}},
+        {"long skip discards the apostrophe", l46 + "'s\n", {"s"}},
+        {"long skip discards a digit", l46 + "1abc def\n", {"abc", "def"}},
+        {"long skip then a number", l46 + "12ab cd\n", {"cd"}},
+        {"long skip over a thousand letters", std::string(1000, 'y') + " ok\n",
+         {"ok"}},
+        {"digit gives up the word", "abcde1abc def\n", {"def"}},
+        {"digit inside a word", "abc1def\n", {}},
+        {"digit inside a word at the end", "abc1def", {}},
+        {"digit after or before a letter", "x2\n2x\n", {}},
+        {"ordinal", "2nd place\n", {"place"}},
+        {"digit skip discards the apostrophe", "ab1'cd\n", {"cd"}},
+        {"apostrophe then digit", "a'1 b\n", {"b"}},
+        {"last word without a line end dropped", "the end", {"the"}},
+        {"one word without a line end", "word", {}},
+        {"end during a long skip", "ok " + std::string(50, 'z'), {"ok"}},
+        {"end during a digit skip", "ok 12ab", {"ok"}},
+        {"Latin-1 letter", "caf\xe9\n", {"caf"}},
+        {"UTF-8 letter", "caf\xc3\xa9s\n", {"caf", "s"}},
+        {"Latin-1 inside a word", "na\xefve\n", {"na", "ve"}},
+        {"typographic apostrophe", "don\xe2\x80\x99t\n", {"don", "t"}},
+        {"high bytes delimit", "a\x80" "b\xff" "c\x7f" "d\n",
+         {"a", "b", "c", "d"}},
+    };
+    write("empty", "");
+    for (const auto &c : cases) {
+        write("text", c.text);
+        process_result r = run({"empty", "text"});
+        int64_t n = int64_t(c.words.size());
+        EXPECT_EQ(r.out, HEADING + lines(c.words) + summary(n, 0, n))
+            << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+    }
+}
+
+TEST_F(SpellerTest, UnloadFailure)
+{
+    write("dict", "");
+    write("text", "one two\n");
+    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
+    struct {
+        const char *name;
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {"full run", {"dict", "text"},
+         HEADING + "one\ntwo\nCould not unload dict.\n"},
+        {"text missing: result ignored", {"dict", "absent"},
+         "Could not open absent.\n"},
+        {"read error: result ignored", {"dict", "adir"},
+         HEADING + "Error reading adir.\n"},
+    };
+    for (const auto &c : cases) {
+        process_result r = run(c.args, {}, SPELLER_FAILING_UNLOAD);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.status, 1) << c.name;
+    }
+}
+
+// The words before the failed read are kept and the error is reported, even
+// when the read after the failure succeeds.
+TEST_F(SpellerTest, ReadErrors)
+{
+    const std::string l46(46, 'x');
+    struct {
+        const char *name;
+        std::string text;
+        int fail_at;
+        bool once;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"after two words, in a word", "alpha beta gamma\n", 12, false,
+         {"alpha", "beta"}},
+        {"at the first byte", "alpha\n", 0, false, {}},
+        {"once, in the main loop: the scan ends", "alpha beta\n", 3, true, {}},
+        {"once, in a digit skip: the scan goes on", "abc1def ghi jkl\n", 4,
+         true, {"def", "ghi", "jkl"}},
+        {"for good, in a digit skip", "abc1def ghi jkl\n", 4, false, {}},
+        {"once, in a long skip: the scan goes on", l46 + "abc def\n", 46, true,
+         {"abc", "def"}},
+    };
+    write("empty", "");
+    for (const auto &c : cases) {
+        write("text", c.text);
+        std::vector<std::string> env{"FAULT_READ_PATH=text",
+                                     "FAULT_READ_AT=" +
+                                         std::to_string(c.fail_at)};
+        if (c.once)
+            env.push_back("FAULT_READ_ONCE=1");
+        process_result r = run_faulty({"empty", "text"}, env);
+        EXPECT_EQ(r.out, HEADING + lines(c.words) + "Error reading text.\n")
+            << c.name;
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+// Each allocation of the run fails in turn, from the first to the last.
+TEST_F(SpellerTest, AllocationFailures)
+{
+    write("dict", "cat\ndog\nbird\n");
+    write("text", "cat fish\n");
+    const std::string good = HEADING + "fish\n" + summary(1, 3, 2);
+    int load_failures = 0;
+    for (int n = 1;; n++) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        process_result r =
+            run_faulty({"dict", "text"}, {"FAULT_MALLOC_AT=" + std::to_string(n)});
+        if (r.err == "fault not reached\n") {
+            EXPECT_EQ(r.out, good);
+            EXPECT_EQ(r.status, 0);
+            break;
+        }
+        EXPECT_EQ(r.err, "");
+        if (r.out == "Could not load dict.\n") {
+            load_failures++;
+        } else if (r.out != "Could not open text.\n") {
+            EXPECT_EQ(r.out, good);
+        }
+        EXPECT_EQ(r.status, r.out == good ? 0 : 1);
+        ASSERT_LT(n, 1000) << "the sweep does not end";
+    }
+    // The file stream and each of the four entries.
+    EXPECT_EQ(load_failures, 5);
+}
+
+// Everything allocated is released on every path that got past load.
+TEST_F(SpellerTest, NoLeakOrMemoryError)
+{
+    if (system("valgrind --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "valgrind is not installed";
+    write("dict", "cat\ndog\nCat\n");
+    write("text", "cat Dog fish 1a " + std::string(60, 'q') + "\n");
+    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
+    struct {
+        const char *name;
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {"full run", {"dict", "text"}, 0},
+        {"text missing", {"dict", "absent"}, 1},
+        {"read error", {"dict", "adir"}, 1},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv{"/usr/bin/valgrind",
+                                      "--quiet",
+                                      "--error-exitcode=99",
+                                      "--leak-check=full",
+                                      "--show-leak-kinds=all",
+                                      "--errors-for-leak-kinds=all",
+                                      SPELLER};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        process_result r = run_process(argv, dir_);
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+/*
+ * Faults on demand for a program under test, loaded with LD_PRELOAD:
+ *   FAULT_MALLOC_AT=N   the Nth call of malloc in the process returns null;
+ *   FAULT_READ_PATH=P   the stream that fopen opens on P fails its reads
+ *   FAULT_READ_AT=K       from byte offset K on,
+ *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on.
+ * At exit it writes "fault not reached\n" to standard error when a fault was
+ * asked for and never happened, so that a sweep knows when to stop.
+ */
+
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+/* glibc's own allocator, reached without dlsym, which may allocate itself. */
+extern void *__libc_malloc(size_t size);
+
+static long malloc_calls;
+static long malloc_fail_at = -1; /* -1 until the setting has been read */
+static int fault_asked;
+static int fault_reached;
+
+static long setting(const char *name)
+{
+    const char *value = getenv(name);
+    return value == NULL ? 0 : strtol(value, NULL, 10);
+}
+
+void *malloc(size_t size)
+{
+    if (malloc_fail_at < 0) {
+        malloc_fail_at = setting("FAULT_MALLOC_AT");
+        if (malloc_fail_at > 0)
+            fault_asked = 1;
+    }
+    if (++malloc_calls == malloc_fail_at) {
+        fault_reached = 1;
+        errno = ENOMEM;
+        return NULL;
+    }
+    return __libc_malloc(size);
+}
+
+struct cookie {
+    int fd;
+    off_t offset;
+    off_t fail_at;
+    int once;
+    int armed;
+};
+
+static ssize_t cookie_read(void *v, char *buffer, size_t size)
+{
+    struct cookie *c = v;
+    if (c->armed && c->offset >= c->fail_at) {
+        fault_reached = 1;
+        if (c->once)
+            c->armed = 0;
+        errno = EIO;
+        return -1;
+    }
+    if (c->armed && (off_t)size > c->fail_at - c->offset)
+        size = (size_t)(c->fail_at - c->offset);
+    ssize_t n = read(c->fd, buffer, size);
+    if (n > 0)
+        c->offset += n;
+    return n;
+}
+
+static int cookie_close(void *v)
+{
+    struct cookie *c = v;
+    int status = close(c->fd);
+    free(c);
+    return status;
+}
+
+FILE *fopen(const char *path, const char *mode)
+{
+    static FILE *(*real_fopen)(const char *, const char *);
+    if (real_fopen == NULL) {
+        void *symbol = dlsym(RTLD_NEXT, "fopen");
+        memcpy(&real_fopen, &symbol, sizeof symbol);
+    }
+
+    const char *target = getenv("FAULT_READ_PATH");
+    if (target == NULL || strcmp(path, target) != 0)
+        return real_fopen(path, mode);
+    fault_asked = 1;
+
+    struct cookie *c = malloc(sizeof *c);
+    if (c == NULL)
+        return NULL;
+    c->fd = open(path, O_RDONLY);
+    if (c->fd < 0) {
+        free(c);
+        return NULL;
+    }
+    c->offset = 0;
+    c->fail_at = setting("FAULT_READ_AT");
+    c->once = setting("FAULT_READ_ONCE") != 0;
+    c->armed = 1;
+    cookie_io_functions_t io = {cookie_read, NULL, NULL, cookie_close};
+    FILE *stream = fopencookie(c, mode, io);
+    if (stream == NULL) {
+        close(c->fd);
+        free(c);
+    }
+    return stream;
+}
+
+__attribute__((destructor)) static void report(void)
+{
+    static const char message[] = "fault not reached\n";
+    if (fault_asked && !fault_reached)
+        (void)!write(2, message, sizeof message - 1);
+}

@@ -1,0 +1,126 @@
+// Child processes for end-to-end tests: fork, exec, and both output streams
+// drained through poll so that neither pipe can fill and stall the child.
+
+#include "process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+process_result run_process(const std::vector<std::string> &argv,
+                           const std::string &cwd,
+                           const std::vector<std::string> &env,
+                           const std::string &input)
+{
+    // A child that exits before it has read all its input must not take the
+    // test down with it.
+    signal(SIGPIPE, SIG_IGN);
+
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        throw std::runtime_error("pipe failed");
+
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        if (chdir(cwd.c_str()) != 0)
+            _exit(126);
+        for (const std::string &setting : env)
+            putenv(strdup(setting.c_str()));
+        std::vector<char *> args;
+        for (const std::string &arg : argv)
+            args.push_back(const_cast<char *>(arg.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+
+    process_result result{};
+    size_t written = 0;
+    if (input.empty()) {
+        close(in[1]);
+        in[1] = -1;
+    }
+    int open_outputs = 2;
+    while (open_outputs > 0) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0},
+                         {in[1], POLLOUT, 0}};
+        if (poll(fds, in[1] >= 0 ? 3 : 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error("poll failed");
+        }
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[65536];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? result.out : result.err).append(buffer, size_t(n));
+            } else {
+                close(fds[i].fd);
+                (i == 0 ? out[0] : err[0]) = -1;
+                open_outputs--;
+            }
+        }
+        if (in[1] >= 0 && fds[2].revents != 0) {
+            ssize_t n = write(in[1], input.data() + written,
+                              input.size() - written);
+            if (n > 0)
+                written += size_t(n);
+            if (n < 0 || written == input.size()) {
+                close(in[1]);
+                in[1] = -1;
+            }
+        }
+    }
+    if (in[1] >= 0)
+        close(in[1]);
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        ;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status)
+                                      : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::string make_temp_dir()
+{
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "speller-test-XXXXXX")
+            .string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+void remove_tree(const std::string &path)
+{
+    std::filesystem::remove_all(path);
+}
+
+void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+}
