@@ -70,7 +70,8 @@ unsigned int hash(const char *word)
 {
     unsigned int h = 5381;
     for (const char *p = word; *p != '\0'; p++)
-        h = h * 33 + static_cast<unsigned int>(fold(static_cast<unsigned char>(*p)));
+        h = h * 33 +
+            static_cast<unsigned int>(fold(static_cast<unsigned char>(*p)));
     return h % BUCKETS;
 }
 

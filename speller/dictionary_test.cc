@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
-class DictionaryTest : public testing::Test {
+class DictionaryTest : public testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -104,11 +106,12 @@ TEST_F(DictionaryTest, ReadsWordLists)
          {}},
         {"duplicates are counted", "moon\nmoon\nMoon\n", 3, {"moon"}, {}},
         {"case is ignored", "Zebra\n", 1, {"zebra", "ZEBRA", "zEbRa"}, {}},
-        {"punctuation stays part of the word", "cat,\n", 1, {"cat,"},
-         {"cat"}},
-        {"high bytes are not folded", "caf\xc9\n", 1, {"caf\xc9"},
-         {"caf\xe9"}},
-        {"near miss by one letter", "house\n", 1, {"house"},
+        {"punctuation stays part of the word", "cat,\n", 1, {"cat,"}, {"cat"}},
+        {"high bytes are not folded", "caf\xc9\n", 1, {"caf\xc9"}, {"caf\xe9"}},
+        {"near miss by one letter",
+         "house\n",
+         1,
+         {"house"},
          {"hause", "hous", "houses"}},
         {"longest word, without a final newline", w45, 1, {w45}, {}},
         {"over-long word skipped whole",
@@ -116,7 +119,10 @@ TEST_F(DictionaryTest, ReadsWordLists)
          2,
          {"one", "two"},
          {w45, w46, "q"}},
-        {"over-long word at the end of the file", "one " + w46, 1, {"one"},
+        {"over-long word at the end of the file",
+         "one " + w46,
+         1,
+         {"one"},
          {w45, "q"}},
         {"over-long word of 10,000 bytes between two",
          "one\t" + std::string(10000, 'x') + "\ttwo",

@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const std::string HEADING = "\nMISSPELLED WORDS\n\n";
 const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
@@ -45,7 +46,8 @@ std::string lines(const std::vector<std::string> &words)
     return out;
 }
 
-class SpellerTest : public testing::Test {
+class SpellerTest : public testing::Test
+{
   protected:
     void SetUp() override
     {
@@ -109,7 +111,9 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
          {"nodict", "notext"},
          "Could not load nodict.\n",
          1},
-        {"hyphen-led dictionary path", {"-d", "text"}, "Could not load -d.\n",
+        {"hyphen-led dictionary path",
+         {"-d", "text"},
+         "Could not load -d.\n",
          1},
         {"hyphen-led text path", {"dict", "-t"}, "Could not open -t.\n", 1},
         {"text missing", {"dict", "absent"}, "Could not open absent.\n", 1},
@@ -181,10 +185,12 @@ TEST_F(SpellerTest, ScannerHandsOverWords)
         std::vector<std::string> words;
     } cases[] = {
         {"empty text", "", {}},
-        {"leading apostrophe ignored", "'tis the season\n",
+        {"leading apostrophe ignored",
+         "'tis the season\n",
          {"tis", "the", "season"}},
         {"trailing apostrophe kept", "rock 'n' roll\n", {"rock", "n'", "roll"}},
-        {"inner apostrophes and case kept", "don't dogs' O'Neil it's''\n",
+        {"inner apostrophes and case kept",
+         "don't dogs' O'Neil it's''\n",
          {"don't", "dogs'", "O'Neil", "it's''"}},
         {"lone apostrophes", "'' ' '\n", {}},
         {"hyphen delimits", "well-known\n", {"well", "known"}},
@@ -197,7 +203,8 @@ TEST_F(SpellerTest, ScannerHandsOverWords)
         {"long skip discards the apostrophe", l46 + "'s\n", {"s"}},
         {"long skip discards a digit", l46 + "1abc def\n", {"abc", "def"}},
         {"long skip then a number", l46 + "12ab cd\n", {"cd"}},
-        {"long skip over a thousand letters", std::string(1000, 'y') + " ok\n",
+        {"long skip over a thousand letters",
+         std::string(1000, 'y') + " ok\n",
          {"ok"}},
         {"digit gives up the word", "abcde1abc def\n", {"def"}},
         {"digit inside a word", "abc1def\n", {}},
@@ -214,7 +221,11 @@ TEST_F(SpellerTest, ScannerHandsOverWords)
         {"UTF-8 letter", "caf\xc3\xa9s\n", {"caf", "s"}},
         {"Latin-1 inside a word", "na\xefve\n", {"na", "ve"}},
         {"typographic apostrophe", "don\xe2\x80\x99t\n", {"don", "t"}},
-        {"high bytes delimit", "a\x80" "b\xff" "c\x7f" "d\n",
+        {"high bytes delimit",
+         "a\x80"
+         "b\xff"
+         "c\x7f"
+         "d\n",
          {"a", "b", "c", "d"}},
     };
     write("empty", "");
@@ -222,8 +233,7 @@ TEST_F(SpellerTest, ScannerHandsOverWords)
         write("text", c.text);
         process_result r = run({"empty", "text"});
         int64_t n = int64_t(c.words.size());
-        EXPECT_EQ(r.out, HEADING + lines(c.words) + summary(n, 0, n))
-            << c.name;
+        EXPECT_EQ(r.out, HEADING + lines(c.words) + summary(n, 0, n)) << c.name;
         EXPECT_EQ(r.status, 0) << c.name;
     }
 }
@@ -238,11 +248,14 @@ TEST_F(SpellerTest, UnloadFailure)
         std::vector<std::string> args;
         std::string out;
     } cases[] = {
-        {"full run", {"dict", "text"},
+        {"full run",
+         {"dict", "text"},
          HEADING + "one\ntwo\nCould not unload dict.\n"},
-        {"text missing: result ignored", {"dict", "absent"},
+        {"text missing: result ignored",
+         {"dict", "absent"},
          "Could not open absent.\n"},
-        {"read error: result ignored", {"dict", "adir"},
+        {"read error: result ignored",
+         {"dict", "adir"},
          HEADING + "Error reading adir.\n"},
     };
     for (const auto &c : cases) {
@@ -264,14 +277,23 @@ TEST_F(SpellerTest, ReadErrors)
         bool once;
         std::vector<std::string> words;
     } cases[] = {
-        {"after two words, in a word", "alpha beta gamma\n", 12, false,
+        {"after two words, in a word",
+         "alpha beta gamma\n",
+         12,
+         false,
          {"alpha", "beta"}},
         {"at the first byte", "alpha\n", 0, false, {}},
         {"once, in the main loop: the scan ends", "alpha beta\n", 3, true, {}},
-        {"once, in a digit skip: the scan goes on", "abc1def ghi jkl\n", 4,
-         true, {"def", "ghi", "jkl"}},
+        {"once, in a digit skip: the scan goes on",
+         "abc1def ghi jkl\n",
+         4,
+         true,
+         {"def", "ghi", "jkl"}},
         {"for good, in a digit skip", "abc1def ghi jkl\n", 4, false, {}},
-        {"once, in a long skip: the scan goes on", l46 + "abc def\n", 46, true,
+        {"once, in a long skip: the scan goes on",
+         l46 + "abc def\n",
+         46,
+         true,
          {"abc", "def"}},
     };
     write("empty", "");
@@ -299,8 +321,8 @@ TEST_F(SpellerTest, AllocationFailures)
     int load_failures = 0;
     for (int n = 1;; n++) {
         SCOPED_TRACE("allocation " + std::to_string(n));
-        process_result r =
-            run_faulty({"dict", "text"}, {"FAULT_MALLOC_AT=" + std::to_string(n)});
+        process_result r = run_faulty({"dict", "text"},
+                                      {"FAULT_MALLOC_AT=" + std::to_string(n)});
         if (r.err == "fault not reached\n") {
             EXPECT_EQ(r.out, good);
             EXPECT_EQ(r.status, 0);

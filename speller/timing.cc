@@ -13,7 +13,8 @@ double calculate(const rusage *before, const rusage *after)
 {
     if (before == nullptr || after == nullptr)
         return 0.0;
-    int64_t user = microseconds(after->ru_utime) - microseconds(before->ru_utime);
+    int64_t user =
+        microseconds(after->ru_utime) - microseconds(before->ru_utime);
     int64_t system =
         microseconds(after->ru_stime) - microseconds(before->ru_stime);
     return static_cast<double>(user + system) / 1000000.0;

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 rusage sample(long user_s, long user_us, long system_s, long system_us)
 {
@@ -63,8 +64,7 @@ TEST(SummaryTest, TotalIsRoundedOnce)
 TEST(SummaryTest, WideValuesStillStartInColumn23)
 {
     testing::internal::CaptureStdout();
-    print_summary(3000000000, 4000000000u, 5000000000, 123.456, 0.0, 0.0,
-                  0.0);
+    print_summary(3000000000, 4000000000u, 5000000000, 123.456, 0.0, 0.0, 0.0);
     fflush(stdout);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\n"

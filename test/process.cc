@@ -60,8 +60,8 @@ process_result run_process(const std::vector<std::string> &argv,
     }
     int open_outputs = 2;
     while (open_outputs > 0) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0},
-                         {in[1], POLLOUT, 0}};
+        pollfd fds[3] = {
+            {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
         if (poll(fds, in[1] >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -81,8 +81,8 @@ process_result run_process(const std::vector<std::string> &argv,
             }
         }
         if (in[1] >= 0 && fds[2].revents != 0) {
-            ssize_t n = write(in[1], input.data() + written,
-                              input.size() - written);
+            ssize_t n =
+                write(in[1], input.data() + written, input.size() - written);
             if (n > 0)
                 written += size_t(n);
             if (n < 0 || written == input.size()) {
@@ -97,8 +97,8 @@ process_result run_process(const std::vector<std::string> &argv,
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
         ;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status)
-                                      : 128 + WTERMSIG(status);
+    result.status =
+        WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }
 
