@@ -14,10 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-process_result run_process(const std::vector<std::string> &argv,
-                           const std::string &cwd,
-                           const std::vector<std::string> &env,
-                           const std::string &input)
+child_process spawn_process(const std::vector<std::string> &argv,
+                            const std::string &cwd,
+                            const std::vector<std::string> &env)
 {
     // A child that exits before it has read all its input must not take the
     // test down with it.
@@ -51,18 +50,23 @@ process_result run_process(const std::vector<std::string> &argv,
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    return {pid, in[1], out[0], err[0]};
+}
 
+process_result finish_process(child_process &child, const std::string &input)
+{
     process_result result{};
     size_t written = 0;
     if (input.empty()) {
-        close(in[1]);
-        in[1] = -1;
+        close(child.in);
+        child.in = -1;
     }
     int open_outputs = 2;
     while (open_outputs > 0) {
-        pollfd fds[3] = {
-            {out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-        if (poll(fds, in[1] >= 0 ? 3 : 2, -1) < 0) {
+        pollfd fds[3] = {{child.out, POLLIN, 0},
+                         {child.err, POLLIN, 0},
+                         {child.in, POLLOUT, 0}};
+        if (poll(fds, child.in >= 0 ? 3 : 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
             throw std::runtime_error("poll failed");
@@ -76,30 +80,58 @@ process_result run_process(const std::vector<std::string> &argv,
                 (i == 0 ? result.out : result.err).append(buffer, size_t(n));
             } else {
                 close(fds[i].fd);
-                (i == 0 ? out[0] : err[0]) = -1;
+                (i == 0 ? child.out : child.err) = -1;
                 open_outputs--;
             }
         }
-        if (in[1] >= 0 && fds[2].revents != 0) {
+        if (child.in >= 0 && fds[2].revents != 0) {
             ssize_t n =
-                write(in[1], input.data() + written, input.size() - written);
+                write(child.in, input.data() + written, input.size() - written);
             if (n > 0)
                 written += size_t(n);
             if (n < 0 || written == input.size()) {
-                close(in[1]);
-                in[1] = -1;
+                close(child.in);
+                child.in = -1;
             }
         }
     }
-    if (in[1] >= 0)
-        close(in[1]);
+    if (child.in >= 0)
+        close(child.in);
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR)
         ;
     result.status =
         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+process_result run_process(const std::vector<std::string> &argv,
+                           const std::string &cwd,
+                           const std::vector<std::string> &env,
+                           const std::string &input)
+{
+    child_process child = spawn_process(argv, cwd, env);
+    return finish_process(child, input);
+}
+
+std::string read_until(int fd, const std::string &text, int timeout_ms)
+{
+    std::string got;
+    while (got.find(text) == std::string::npos) {
+        pollfd p = {fd, POLLIN, 0};
+        int ready = poll(&p, 1, timeout_ms);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char buffer[4096];
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, size_t(n));
+    }
+    return got;
 }
 
 std::string make_temp_dir()

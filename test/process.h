@@ -4,6 +4,7 @@
 #define TEST_PROCESS_H
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct process_result {
@@ -11,6 +12,29 @@ struct process_result {
     std::string err; // all of standard error
     int status;      // the exit status, or 128 plus the signal that ended it
 };
+
+// A child started with pipes on its three standard streams.
+struct child_process {
+    pid_t pid;
+    int in;  // its standard input, for writing
+    int out; // its standard output, for reading
+    int err; // its standard error, for reading
+};
+
+// Starts argv[0] with the arguments that follow, in the working directory
+// cwd, with env added to the environment.
+child_process spawn_process(const std::vector<std::string> &argv,
+                            const std::string &cwd,
+                            const std::vector<std::string> &env = {});
+
+// Writes input to the child and closes its standard input, collects what it
+// writes from now on, and waits for it to end.
+process_result finish_process(child_process &child,
+                              const std::string &input = "");
+
+// Reads from fd until what was read holds text, the stream ends, or no byte
+// comes for timeout_ms; returns what was read.
+std::string read_until(int fd, const std::string &text, int timeout_ms);
 
 // Runs argv[0] with the arguments that follow, in the working directory cwd,
 // with env added to the environment, and input as its standard input.

@@ -1,0 +1,56 @@
+#!/bin/sh
+# Runs stairgen at a real terminal under tmux, types the answers, and
+# compares the screen with what a user should see.
+set -u
+stairgen=$1
+socket="stairgen-test-$$"
+status=0
+trap 'tmux -L "$socket" kill-server 2>/dev/null' EXIT
+
+# Prints the screen without its trailing empty lines; tmux drops the
+# spaces at the end of each line.
+screen() {
+  tmux -L "$socket" capture-pane -p -t test | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'
+}
+
+# Waits up to ten seconds for the screen to show $1.
+wait_for() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# run NAME EXPECTED KEYS...: each of KEYS typed and entered in turn.
+run() {
+  name=$1 expected=$2
+  shift 2
+  tmux -L "$socket" -f /dev/null new-session -d -s test -x 60 -y 20 \
+    "'$stairgen'; printf '[exit %d]' \$?; sleep 600"
+  wait_for "height:" || { echo "$name: no prompt"; status=1; }
+  for keys in "$@"; do
+    tmux -L "$socket" send-keys -t test -l "$keys"
+    tmux -L "$socket" send-keys -t test Enter
+    sleep 0.2
+  done
+  wait_for "[exit" || true
+  got=$(screen)
+  if [ "$got" != "$expected" ]; then
+    printf '%s: the screen shows\n%s\ninstead of\n%s\n' "$name" "$got" "$expected"
+    status=1
+  fi
+  tmux -L "$socket" kill-session -t test
+}
+
+run "height 3" "height: 3
+   #
+  ##
+ ###
+[exit 0]" 3
+
+run "refused, then 0" "height: abc
+height: 0
+don't exist[exit 0]" abc 0
+
+exit $status
