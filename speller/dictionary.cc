@@ -103,6 +103,10 @@ static int fold(unsigned char byte)
 static bool read_word(FILE *file, char letters[WORD_MAX + 1])
 {
     for (;;) {
+        // A failed read ends the list for good, even if a later read would
+        // succeed, and even in the middle of skipping an over-long word.
+        if (ferror(file))
+            return false;
         // %45s writes a NUL behind a shorter word, so a byte still set here
         // afterwards means the word filled all WORD_MAX places.
         letters[WORD_MAX - 1] = '\0';

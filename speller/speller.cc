@@ -90,5 +90,10 @@ int main(int argc, char *argv[])
 
     print_summary(misspelled_count, dictionary_words, word_count, load_seconds,
                   check_seconds, size_seconds, unload_seconds);
+
+    // Output that could not be written is no success, though there is no
+    // channel left to say so.
+    if (fflush(stdout) != 0 || ferror(stdout))
+        return 1;
     return 0;
 }

@@ -1,89 +1,17 @@
 // End-to-end tests of speller: the real binary run in a scratch directory,
 // its whole standard output and its exit status compared with what is due.
 
-#include "process.h"
+#include "speller_test_support.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-
-const std::string HEADING = "\nMISSPELLED WORDS\n\n";
-const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
-
-// The summary block as a run with these counts prints it when every time
-// rounds to zero.
-std::string summary(int64_t misspelled, unsigned int dictionary, int64_t words)
-{
-    return "\nWORDS MISSPELLED:     " + std::to_string(misspelled) +
-           "\nWORDS IN DICTIONARY:  " + std::to_string(dictionary) +
-           "\nWORDS IN TEXT:        " + std::to_string(words) +
-           "\nTIME IN load:         0.00"
-           "\nTIME IN check:        0.00"
-           "\nTIME IN size:         0.00"
-           "\nTIME IN unload:       0.00"
-           "\nTIME IN TOTAL:        0.00\n\n";
-}
-
-// Processor times differ from run to run: every well-formed time becomes
-// 0.00, so that the rest of the output can be compared byte for byte.
-std::string mask_times(const std::string &out)
-{
-    static const std::regex time("(TIME IN [A-Za-z]+: +)[0-9]+\\.[0-9]{2}\n");
-    return std::regex_replace(out, time, "$010.00\n");
-}
-
-std::string lines(const std::vector<std::string> &words)
-{
-    std::string out;
-    for (const std::string &word : words)
-        out += word + "\n";
-    return out;
-}
-
-class SpellerTest : public testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        dir_ = make_temp_dir();
-    }
-
-    void TearDown() override
-    {
-        remove_tree(dir_);
-    }
-
-    void write(const std::string &name, const std::string &bytes)
-    {
-        write_file(dir_ + "/" + name, bytes);
-    }
-
-    process_result run(const std::vector<std::string> &args,
-                       const std::vector<std::string> &env = {},
-                       const char *program = SPELLER)
-    {
-        std::vector<std::string> argv{program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        process_result r = run_process(argv, dir_, env);
-        r.out = mask_times(r.out);
-        return r;
-    }
-
-    process_result run_faulty(const std::vector<std::string> &args,
-                              std::vector<std::string> env)
-    {
-        env.push_back(std::string("LD_PRELOAD=") + FAULT_LIBRARY);
-        return run(args, env);
-    }
-
-    std::string dir_;
-};
 
 TEST_F(SpellerTest, CommandLineAndFailurePaths)
 {

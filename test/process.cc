@@ -134,6 +134,24 @@ std::string read_until(int fd, const std::string &text, int timeout_ms)
     return got;
 }
 
+process_result run_measured(const std::vector<std::string> &argv,
+                            const std::string &cwd,
+                            const std::vector<std::string> &env)
+{
+    std::string report = make_temp_dir();
+    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o",
+                                   report + "/peak"};
+    timed.insert(timed.end(), argv.begin(), argv.end());
+    process_result result = run_process(timed, cwd, env);
+    std::ifstream peak(report + "/peak");
+    std::string line;
+    result.max_rss_kb = -1;
+    while (std::getline(peak, line)) // the last line, after any notice
+        result.max_rss_kb = std::atol(line.c_str());
+    remove_tree(report);
+    return result;
+}
+
 std::string make_temp_dir()
 {
     std::string pattern =

@@ -11,6 +11,7 @@ struct process_result {
     std::string out; // all of standard output
     std::string err; // all of standard error
     int status;      // the exit status, or 128 plus the signal that ended it
+    long max_rss_kb; // peak resident memory, in kilobytes, by run_measured
 };
 
 // A child started with pipes on its three standard streams.
@@ -42,6 +43,13 @@ process_result run_process(const std::vector<std::string> &argv,
                            const std::string &cwd,
                            const std::vector<std::string> &env = {},
                            const std::string &input = "");
+
+// run_process under GNU time, which also finds the program's peak memory.
+// A child forked from the test itself would count the test's own memory,
+// since a process's peak includes what it held before its exec.
+process_result run_measured(const std::vector<std::string> &argv,
+                            const std::string &cwd,
+                            const std::vector<std::string> &env = {});
 
 // A new empty directory under the system's temporary directory, and its
 // removal with everything in it.

@@ -1,0 +1,252 @@
+// speller under faults and hostile input: reads that fail at every offset,
+// allocations that fail in turn, output that cannot be written, and files
+// of sizes and kinds that a text or a dictionary is seldom given.
+
+#include "scanner_model.h"
+#include "speller_test_support.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A few kilobytes of everything the scanner tells apart: words with
+// apostrophes and capitals, digits, runs too long for a word, high bytes,
+// NULs and CR LF line ends.
+std::string fault_fixture()
+{
+    const std::string pieces[] = {
+        "In the beginning, don't 'tis rock 'n' roll O'Neil's dogs'\r\n",
+        std::string(46, 'x') + "'s " + std::string(50, 'y') + "1abc def\n",
+        "2nd place, abc1def ab1'cd a'1 b x2 2x 12ab well-known\n",
+        "caf\xe9 caf\xc3\xa9s na\xefve don\xe2\x80\x99t \x80\xff\x7f" "end\n",
+        std::string("nul\0byte\0\0", 11) + std::string(44, 'w') + "'s " +
+            std::string(44, 'v') + "'\n",
+        std::string(45, 'z') + " " + std::string(46, 'q') + "12ab cd\n",
+    };
+    std::string text;
+    for (int round = 0; text.size() < 2500; round++)
+        for (const std::string &piece : pieces)
+            text += round % 2 ? piece : piece.substr(1); // shift alignments
+    return text;
+}
+
+constexpr int SWEEP_PARTS = 8;
+
+// One part of the offsets of the fixture, with the read at each failing for
+// good or only once.
+class ReadFaultSweep
+    : public SpellerTest,
+      public testing::WithParamInterface<std::tuple<bool, int>> {
+};
+
+TEST_P(ReadFaultSweep, TextFailsAtEveryOffset)
+{
+    const auto [once, part] = GetParam();
+    const std::string text = fault_fixture();
+    write("empty", "");
+    write("text", text);
+    for (size_t at = size_t(part); at <= text.size(); at += SWEEP_PARTS) {
+        std::vector<int> reads = reads_of(text.substr(0, at));
+        reads.push_back(FAILED_READ);
+        if (once) {
+            std::vector<int> rest = reads_of(text.substr(at));
+            reads.insert(reads.end(), rest.begin(), rest.end());
+        }
+        std::vector<std::string> env{"FAULT_READ_PATH=text",
+                                     "FAULT_READ_AT=" + std::to_string(at)};
+        if (once)
+            env.push_back("FAULT_READ_ONCE=1");
+        process_result r = run_faulty({"empty", "text"}, env);
+        ASSERT_EQ(r.out,
+                  HEADING + lines(model_words(reads)) + "Error reading text.\n")
+            << "offset " << at;
+        ASSERT_EQ(r.status, 1) << "offset " << at;
+        ASSERT_EQ(r.err, "") << "offset " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, ReadFaultSweep,
+                         testing::Combine(testing::Bool(),
+                                          testing::Range(0, SWEEP_PARTS)));
+
+std::vector<std::string> tokens(const std::string &bytes)
+{
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : bytes + " ") {
+        if (strchr("\t\n\v\f\r ", c) != nullptr) {
+            if (!word.empty() && word.size() <= 45)
+                words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+// A failed read of the dictionary ends the list where it happened, as the
+// end of the file would, and the run goes on, even if later reads succeed.
+TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
+{
+    const std::string dictionary = "apple\r\nBanana  cherry\tdate\n" +
+                                   std::string(45, 'e') + "\n" +
+                                   std::string(50, 'f') + "\n\ngrape\vkiwi";
+    // Every word of the list and every prefix of one, as a text.
+    std::string text;
+    for (const std::string &word : tokens(dictionary + std::string(60, 'f')))
+        for (size_t n = 1; n <= word.size(); n++)
+            text += word.substr(0, n) + "\n";
+    write("dict", dictionary);
+    write("text", text);
+    const std::vector<std::string> text_words = tokens(text);
+
+    for (bool once : {false, true}) {
+        for (size_t at = 0; at <= dictionary.size(); at++) {
+            std::vector<std::string> loaded = tokens(dictionary.substr(0, at));
+            std::string misspelled;
+            for (const std::string &word : text_words) {
+                bool found = false;
+                for (const std::string &entry : loaded)
+                    found = found || strcasecmp(entry.c_str(), word.c_str()) == 0;
+                if (!found)
+                    misspelled += word + "\n";
+            }
+            std::vector<std::string> env{"FAULT_READ_PATH=dict",
+                                         "FAULT_READ_AT=" + std::to_string(at)};
+            if (once)
+                env.push_back("FAULT_READ_ONCE=1");
+            process_result r = run_faulty({"dict", "text"}, env);
+            int64_t wrong = int64_t(std::count(misspelled.begin(),
+                                               misspelled.end(), '\n'));
+            ASSERT_EQ(r.out, HEADING + misspelled +
+                                 summary(wrong, unsigned(loaded.size()),
+                                         int64_t(text_words.size())))
+                << "offset " << at << (once ? ", once" : "");
+            ASSERT_EQ(r.status, 0);
+        }
+    }
+}
+
+// Output that cannot be written is no success; the failure paths keep
+// their status.
+TEST_F(SpellerTest, OutputToAFullDevice)
+{
+    write("dict", "cat\n");
+    write("text", "cat dgo\n");
+    struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"dict", "text"}, 1},
+        {{"dict", "absent"}, 1},
+        {{"nodict", "text"}, 1},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> argv{"/bin/sh", "-c",
+                                      "exec \"$0\" \"$@\" >/dev/full", SPELLER};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        process_result r = run_process(argv, dir_);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_EQ(r.err, "") << c.args.back();
+    }
+}
+
+// Texts of unusual kinds and sizes: the output the rules give, in memory
+// that does not grow with the text.
+TEST_F(SpellerTest, HostileTexts)
+{
+    write("empty", "");
+    write("small", "a\n");
+    process_result baseline = run_measured({"empty", "small"});
+    ASSERT_EQ(baseline.status, 0);
+
+    {
+        std::ofstream big(dir_ + "/letters", std::ios::binary);
+        const std::string block(1 << 20, 'k');
+        for (int i = 0; i < 200; i++)
+            big << block;
+    }
+    std::string digits;
+    for (int i = 0; i < 100000; i++)
+        digits += "0123456789''"[i % 12];
+    write("digits", digits);
+    std::string nuls;
+    for (int i = 0; i < 10000; i++)
+        nuls += std::string("ab\0c'd\0\0", 8);
+    write("nuls", nuls);
+
+    struct {
+        const char *name;
+        std::string text;
+        std::string out;
+    } cases[] = {
+        {"200 MB of letters", "letters", HEADING + summary(0, 0, 0)},
+        {"digits and apostrophes", "digits", HEADING + summary(0, 0, 0)},
+        {"NUL bytes throughout", "nuls",
+         HEADING + lines(model_words(reads_of(nuls))) +
+             summary(20000, 0, 20000)},
+        {"/dev/null", "/dev/null", HEADING + summary(0, 0, 0)},
+    };
+    for (const auto &c : cases) {
+        process_result r = run_measured({"empty", c.text});
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_LT(r.max_rss_kb, baseline.max_rss_kb + 1024) << c.name;
+    }
+}
+
+TEST_F(SpellerTest, FifoAsText)
+{
+    write("dict", "hello\n");
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    std::thread writer([this] {
+        int fd = open((dir_ + "/fifo").c_str(), O_WRONLY);
+        if (fd >= 0) {
+            const char text[] = "hello wrld\n";
+            (void)!::write(fd, text, sizeof text - 1);
+            close(fd);
+        }
+    });
+    process_result r = run({"dict", "fifo"});
+    writer.join();
+    EXPECT_EQ(r.out, HEADING + "wrld\n" + summary(1, 1, 2));
+    EXPECT_EQ(r.status, 0);
+}
+
+// Dictionaries of unusual sizes: the words that fit are counted, and memory
+// grows with the words stored, not with the bytes read.
+TEST_F(SpellerTest, HostileDictionaries)
+{
+    write("text", "word WORD ward\n");
+    write("small", "word\n");
+    process_result baseline = run_measured({"small", "text"});
+    ASSERT_EQ(baseline.status, 0);
+
+    std::string repeated;
+    for (int i = 0; i < 1000000; i++)
+        repeated += "word\n";
+    write("repeated", repeated);
+    write("huge", "word " + std::string(10 << 20, 'h') + " ward\n");
+
+    process_result r = run({"repeated", "text"});
+    EXPECT_EQ(r.out, HEADING + "ward\n" + summary(1, 1000000, 3));
+    EXPECT_EQ(r.status, 0);
+
+    r = run_measured({"huge", "text"});
+    EXPECT_EQ(r.out, HEADING + summary(0, 2, 3));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(r.max_rss_kb, baseline.max_rss_kb + 1024);
+}
+
+} // namespace

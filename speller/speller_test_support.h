@@ -1,0 +1,97 @@
+// What the end-to-end tests of speller share: the fixed texts of its
+// output, and a scratch directory to run it in.
+
+#ifndef SPELLER_TEST_SUPPORT_H
+#define SPELLER_TEST_SUPPORT_H
+
+#include "process.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+inline const std::string HEADING = "\nMISSPELLED WORDS\n\n";
+inline const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
+
+// The summary block as a run with these counts prints it when every time
+// rounds to zero.
+inline std::string summary(int64_t misspelled, unsigned int dictionary, int64_t words)
+{
+    return "\nWORDS MISSPELLED:     " + std::to_string(misspelled) +
+           "\nWORDS IN DICTIONARY:  " + std::to_string(dictionary) +
+           "\nWORDS IN TEXT:        " + std::to_string(words) +
+           "\nTIME IN load:         0.00"
+           "\nTIME IN check:        0.00"
+           "\nTIME IN size:         0.00"
+           "\nTIME IN unload:       0.00"
+           "\nTIME IN TOTAL:        0.00\n\n";
+}
+
+// Processor times differ from run to run: every well-formed time becomes
+// 0.00, so that the rest of the output can be compared byte for byte.
+inline std::string mask_times(const std::string &out)
+{
+    static const std::regex time("(TIME IN [A-Za-z]+: +)[0-9]+\\.[0-9]{2}\n");
+    return std::regex_replace(out, time, "$010.00\n");
+}
+
+inline std::string lines(const std::vector<std::string> &words)
+{
+    std::string out;
+    for (const std::string &word : words)
+        out += word + "\n";
+    return out;
+}
+
+class SpellerTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        dir_ = make_temp_dir();
+    }
+
+    void TearDown() override
+    {
+        remove_tree(dir_);
+    }
+
+    void write(const std::string &name, const std::string &bytes)
+    {
+        write_file(dir_ + "/" + name, bytes);
+    }
+
+    process_result run(const std::vector<std::string> &args,
+                       const std::vector<std::string> &env = {},
+                       const char *program = SPELLER)
+    {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        process_result r = run_process(argv, dir_, env);
+        r.out = mask_times(r.out);
+        return r;
+    }
+
+    // run, with the peak memory of speller measured.
+    process_result run_measured(const std::vector<std::string> &args)
+    {
+        std::vector<std::string> argv{SPELLER};
+        argv.insert(argv.end(), args.begin(), args.end());
+        process_result r = ::run_measured(argv, dir_);
+        r.out = mask_times(r.out);
+        return r;
+    }
+
+    process_result run_faulty(const std::vector<std::string> &args,
+                              std::vector<std::string> env)
+    {
+        env.push_back(std::string("LD_PRELOAD=") + FAULT_LIBRARY);
+        return run(args, env);
+    }
+
+    std::string dir_;
+};
+
+#endif
