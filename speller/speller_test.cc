@@ -243,6 +243,9 @@ TEST_F(SpellerTest, ReadErrors)
 // Each allocation of the run fails in turn, from the first to the last.
 TEST_F(SpellerTest, AllocationFailures)
 {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizer's allocator is out of the injector's reach";
+#endif
     write("dict", "cat\ndog\nbird\n");
     write("text", "cat fish\n");
     const std::string good = HEADING + "fish\n" + summary(1, 3, 2);
@@ -272,6 +275,9 @@ TEST_F(SpellerTest, AllocationFailures)
 // Everything allocated is released on every path that got past load.
 TEST_F(SpellerTest, NoLeakOrMemoryError)
 {
+#ifdef SANITIZED_BUILD
+    GTEST_SKIP() << "valgrind cannot run a sanitized program";
+#endif
     if (system("valgrind --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "valgrind is not installed";
     write("dict", "cat\ndog\nCat\n");
