@@ -1,0 +1,39 @@
+#!/bin/sh
+# Full runs of both programs under valgrind memcheck: any memory error, and
+# any block left allocated at exit, of whatever kind, fails.
+#   valgrind_runs.sh SPELLER STAIRGEN SOURCE_DIR
+set -u
+speller=$1 stairgen=$2 root=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+: > "$scratch/empty"
+status=0
+
+# check NAME EXPECTED_STATUS COMMAND...: the command's standard input comes
+# from $input.
+check() {
+  name=$1 expected=$2
+  shift 2
+  valgrind --quiet --error-exitcode=99 --leak-check=full \
+    --show-leak-kinds=all --errors-for-leak-kinds=all "$@" \
+    < "$input" > "$scratch/out" 2> "$scratch/err"
+  got=$?
+  if [ "$got" != "$expected" ] || [ -s "$scratch/err" ]; then
+    echo "$name: exit status $got, expected $expected"
+    cat "$scratch/err"
+    status=1
+  fi
+}
+
+input=/dev/null
+cd "$root" || exit 1
+check "the Bible with the default dictionary" 0 "$speller" texts/kjv.txt
+check "the Bible with an empty dictionary" 0 "$speller" "$scratch/empty" texts/kjv.txt
+check "a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
+check "a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"
+printf '12\n' > "$scratch/height"
+input=$scratch/height
+check "stairgen of height 12" 0 "$stairgen"
+input=$scratch/empty
+check "stairgen at the end of input" 0 "$stairgen"
+exit $status
