@@ -10,7 +10,7 @@
 #include <cstdio>
 
 static int skip_blanks(FILE *in, int c);
-static bool is_line_end(FILE *in, int c);
+static bool at_line_end(FILE *in, int *c);
 static int skip_line(FILE *in, int c);
 
 [[gnu::visibility("default")]] int get_int(const char *format, ...)
@@ -61,7 +61,7 @@ answer read_answer(FILE *in, int *value)
     }
     c = skip_blanks(in, c);
 
-    if (!is_line_end(in, c)) {
+    if (!at_line_end(in, &c)) {
         c = skip_line(in, c);
         return c == EOF ? ANSWER_END : ANSWER_REFUSED;
     }
@@ -79,19 +79,19 @@ static int skip_blanks(FILE *in, int c)
     return c;
 }
 
-// True when c ends the line: a line feed, a carriage return before a line
-// feed or the end of the input, or the end of the input itself.
-static bool is_line_end(FILE *in, int c)
+// True when *c ends the line: a line feed, the end of the input, or a
+// carriage return before either, which *c then becomes.
+static bool at_line_end(FILE *in, int *c)
 {
-    if (c == '\n' || c == EOF)
-        return true;
-    if (c != '\r')
-        return false;
-    int next = getc(in);
-    if (next == '\n' || next == EOF)
-        return true;
-    ungetc(next, in);
-    return false;
+    if (*c == '\r') {
+        int next = getc(in);
+        if (next != '\n' && next != EOF) {
+            ungetc(next, in);
+            return false;
+        }
+        *c = next;
+    }
+    return *c == '\n' || *c == EOF;
 }
 
 // Reads past the rest of a refused line; returns the byte that ended it,

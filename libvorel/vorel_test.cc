@@ -72,6 +72,8 @@ TEST(ReadAnswerTest, Lines)
         {"vertical tab is no blank", "\v5\n", ANSWER_REFUSED, 0},
         {"nothing left", "", ANSWER_END, 0},
         {"refused last line without a line end", "abc", ANSWER_END, 0},
+        {"empty last line ended by CR alone", "\r", ANSWER_END, 0},
+        {"refused last line ended by CR alone", "x\r", ANSWER_END, 0},
         {"out of range at the end of the input", "99999999999", ANSWER_END, 0},
     };
     for (const auto &c : cases) {

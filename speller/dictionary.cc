@@ -107,12 +107,14 @@ static bool read_word(FILE *file, char letters[WORD_MAX + 1])
         // succeed, and even in the middle of skipping an over-long word.
         if (ferror(file))
             return false;
-        // %45s writes a NUL behind a shorter word, so a byte still set here
-        // afterwards means the word filled all WORD_MAX places.
-        letters[WORD_MAX - 1] = '\0';
-        if (fscanf(file, "%45s", letters) != 1)
+        // The word's length from the stream's positions around it, since a
+        // word may hold NUL bytes.  Unsigned, so that a count past INT_MAX
+        // wraps alike on both sides.
+        int start = 0, end = 0;
+        if (fscanf(file, " %n%45s%n", &start, letters, &end) != 1)
             return false;
-        if (letters[WORD_MAX - 1] == '\0')
+        if (static_cast<unsigned int>(end) - static_cast<unsigned int>(start) <
+            WORD_MAX)
             return true;
         int next = getc(file);
         if (next == EOF || isspace(next))

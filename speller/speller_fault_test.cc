@@ -2,6 +2,7 @@
 // allocations that fail in turn, output that cannot be written, and files
 // of sizes and kinds that a text or a dictionary is seldom given.
 
+#include "dictionary_model.h"
 #include "scanner_model.h"
 #include "speller_test_support.h"
 
@@ -79,22 +80,6 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReadFaultSweep,
                          testing::Combine(testing::Bool(),
                                           testing::Range(0, SWEEP_PARTS)));
 
-std::vector<std::string> tokens(const std::string &bytes)
-{
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : bytes + " ") {
-        if (strchr("\t\n\v\f\r ", c) != nullptr) {
-            if (!word.empty() && word.size() <= 45)
-                words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
-
 // A failed read of the dictionary ends the list where it happened, as the
 // end of the file would, and the run goes on, even if later reads succeed.
 TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
@@ -104,16 +89,16 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
                                    std::string(50, 'f') + "\n\ngrape\vkiwi";
     // Every word of the list and every prefix of one, as a text.
     std::string text;
-    for (const std::string &word : tokens(dictionary + std::string(60, 'f')))
+    for (const std::string &word : model_dictionary(dictionary + std::string(60, 'f')))
         for (size_t n = 1; n <= word.size(); n++)
             text += word.substr(0, n) + "\n";
     write("dict", dictionary);
     write("text", text);
-    const std::vector<std::string> text_words = tokens(text);
+    const std::vector<std::string> text_words = model_dictionary(text);
 
     for (bool once : {false, true}) {
         for (size_t at = 0; at <= dictionary.size(); at++) {
-            std::vector<std::string> loaded = tokens(dictionary.substr(0, at));
+            std::vector<std::string> loaded = model_dictionary(dictionary.substr(0, at));
             std::string misspelled;
             for (const std::string &word : text_words) {
                 bool found = false;

@@ -1,0 +1,31 @@
+// A plain statement of what a word list holds, to check the dictionary
+// against: its runs of bytes between white space, those of more than 45
+// bytes left out.
+
+#ifndef TEST_DICTIONARY_MODEL_H
+#define TEST_DICTIONARY_MODEL_H
+
+#include <string>
+#include <vector>
+
+inline std::vector<std::string> model_dictionary(const std::string &bytes)
+{
+    auto space = [](char c) {
+        return c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
+               c == '\r' || c == ' ';
+    };
+    std::vector<std::string> words;
+    std::string word;
+    for (size_t i = 0; i <= bytes.size(); i++) {
+        if (i < bytes.size() && !space(bytes[i])) {
+            word += bytes[i];
+            continue;
+        }
+        if (!word.empty() && word.size() <= 45)
+            words.push_back(word);
+        word.clear();
+    }
+    return words;
+}
+
+#endif
