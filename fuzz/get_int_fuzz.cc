@@ -30,7 +30,8 @@ answer model(std::string line, bool at_end, long long *value)
               core.find_first_not_of("0123456789") == std::string::npos;
     if (ok) {
         size_t first = core.find_first_not_of('0');
-        std::string digits = first == std::string::npos ? "0" : core.substr(first);
+        std::string digits =
+            first == std::string::npos ? "0" : core.substr(first);
         ok = digits.size() <= 10;
         if (ok) {
             long long v = std::stoll(digits);

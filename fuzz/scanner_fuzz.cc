@@ -32,8 +32,8 @@ ssize_t read_source(void *cookie, char *buffer, size_t size)
             s->fail_at = SIZE_MAX;
         return -1;
     }
-    size_t end = s->fail_at > s->offset && s->fail_at < s->size ? s->fail_at
-                                                                : s->size;
+    size_t end =
+        s->fail_at > s->offset && s->fail_at < s->size ? s->fail_at : s->size;
     size_t n = end - s->offset < size ? end - s->offset : size;
     memcpy(buffer, s->data + s->offset, n);
     s->offset += n;
@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t fail_at = (size_t(data[0] & 0x3F) << 8) | data[1];
     data += 2;
     size -= 2;
-    source s{data, size, 0, fail && fail_at <= size ? fail_at : SIZE_MAX,
-             once};
+    source s{data, size, 0, fail && fail_at <= size ? fail_at : SIZE_MAX, once};
 
     std::vector<int> reads;
     for (size_t i = 0; i < size; i++) {

@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace
-{
+namespace {
 
 const char *name_of(answer a)
 {
@@ -105,8 +104,7 @@ TEST(ReadAnswerTest, ReadsOneLineAtATime)
     fclose(in);
 }
 
-class GetIntTest : public testing::Test
-{
+class GetIntTest : public testing::Test {
   protected:
     void SetUp() override
     {

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
-class DictionaryTest : public testing::Test
-{
+class DictionaryTest : public testing::Test {
   protected:
     void SetUp() override
     {
@@ -129,8 +127,11 @@ TEST_F(DictionaryTest, ReadsWordLists)
          1,
          {"one"},
          {std::string(44, 'n')}},
-        {"word with a NUL inside", std::string("ab\0cd ef", 8), 2,
-         {"ab", "ef"}, {"abcd"}},
+        {"word with a NUL inside",
+         std::string("ab\0cd ef", 8),
+         2,
+         {"ab", "ef"},
+         {"abcd"}},
         {"over-long word of 10,000 bytes between two",
          "one\t" + std::string(10000, 'x') + "\ttwo",
          2,

@@ -29,7 +29,8 @@ std::string fault_fixture()
         "In the beginning, don't 'tis rock 'n' roll O'Neil's dogs'\r\n",
         std::string(46, 'x') + "'s " + std::string(50, 'y') + "1abc def\n",
         "2nd place, abc1def ab1'cd a'1 b x2 2x 12ab well-known\n",
-        "caf\xe9 caf\xc3\xa9s na\xefve don\xe2\x80\x99t \x80\xff\x7f" "end\n",
+        "caf\xe9 caf\xc3\xa9s na\xefve don\xe2\x80\x99t \x80\xff\x7f"
+        "end\n",
         std::string("nul\0byte\0\0", 11) + std::string(44, 'w') + "'s " +
             std::string(44, 'v') + "'\n",
         std::string(45, 'z') + " " + std::string(46, 'q') + "12ab cd\n",
@@ -47,8 +48,7 @@ constexpr int SWEEP_PARTS = 8;
 // good or only once.
 class ReadFaultSweep
     : public SpellerTest,
-      public testing::WithParamInterface<std::tuple<bool, int>> {
-};
+      public testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(ReadFaultSweep, TextFailsAtEveryOffset)
 {
@@ -89,7 +89,8 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
                                    std::string(50, 'f') + "\n\ngrape\vkiwi";
     // Every word of the list and every prefix of one, as a text.
     std::string text;
-    for (const std::string &word : model_dictionary(dictionary + std::string(60, 'f')))
+    for (const std::string &word :
+         model_dictionary(dictionary + std::string(60, 'f')))
         for (size_t n = 1; n <= word.size(); n++)
             text += word.substr(0, n) + "\n";
     write("dict", dictionary);
@@ -98,12 +99,14 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
 
     for (bool once : {false, true}) {
         for (size_t at = 0; at <= dictionary.size(); at++) {
-            std::vector<std::string> loaded = model_dictionary(dictionary.substr(0, at));
+            std::vector<std::string> loaded =
+                model_dictionary(dictionary.substr(0, at));
             std::string misspelled;
             for (const std::string &word : text_words) {
                 bool found = false;
                 for (const std::string &entry : loaded)
-                    found = found || strcasecmp(entry.c_str(), word.c_str()) == 0;
+                    found =
+                        found || strcasecmp(entry.c_str(), word.c_str()) == 0;
                 if (!found)
                     misspelled += word + "\n";
             }
@@ -112,8 +115,8 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
             if (once)
                 env.push_back("FAULT_READ_ONCE=1");
             process_result r = run_faulty({"dict", "text"}, env);
-            int64_t wrong = int64_t(std::count(misspelled.begin(),
-                                               misspelled.end(), '\n'));
+            int64_t wrong =
+                int64_t(std::count(misspelled.begin(), misspelled.end(), '\n'));
             ASSERT_EQ(r.out, HEADING + misspelled +
                                  summary(wrong, unsigned(loaded.size()),
                                          int64_t(text_words.size())))

@@ -10,8 +10,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace
-{
+namespace {
 
 TEST_F(SpellerTest, CommandLineAndFailurePaths)
 {

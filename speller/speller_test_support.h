@@ -17,7 +17,8 @@ inline const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
 
 // The summary block as a run with these counts prints it when every time
 // rounds to zero.
-inline std::string summary(int64_t misspelled, unsigned int dictionary, int64_t words)
+inline std::string summary(int64_t misspelled, unsigned int dictionary,
+                           int64_t words)
 {
     return "\nWORDS MISSPELLED:     " + std::to_string(misspelled) +
            "\nWORDS IN DICTIONARY:  " + std::to_string(dictionary) +
@@ -45,8 +46,7 @@ inline std::string lines(const std::vector<std::string> &words)
     return out;
 }
 
-class SpellerTest : public testing::Test
-{
+class SpellerTest : public testing::Test {
   protected:
     void SetUp() override
     {

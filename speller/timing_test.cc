@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 rusage sample(long user_s, long user_us, long system_s, long system_us)
 {

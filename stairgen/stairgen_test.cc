@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace
-{
+namespace {
 
 const std::string PROMPT = "height: ";
 

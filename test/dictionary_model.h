@@ -11,8 +11,8 @@
 inline std::vector<std::string> model_dictionary(const std::string &bytes)
 {
     auto space = [](char c) {
-        return c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-               c == '\r' || c == ' ';
+        return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
+               c == ' ';
     };
     std::vector<std::string> words;
     std::string word;

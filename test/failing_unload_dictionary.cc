@@ -14,7 +14,7 @@ bool load(const char *path)
     return true;
 }
 
-bool check(const char *)
+bool check(const char * /* word */)
 {
     return false;
 }

@@ -19,8 +19,11 @@ inline std::vector<std::string> model_words(const std::vector<int> &reads)
     };
     auto digit = [](int b) { return b >= '0' && b <= '9'; };
 
-    enum { BETWEEN_OR_IN_WORD, LONG_SKIP, DIGIT_SKIP } state =
-        BETWEEN_OR_IN_WORD;
+    enum {
+        BETWEEN_OR_IN_WORD,
+        LONG_SKIP,
+        DIGIT_SKIP
+    } state = BETWEEN_OR_IN_WORD;
     std::vector<std::string> words;
     std::string word;
     for (int r : reads) {

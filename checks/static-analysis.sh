@@ -1,0 +1,29 @@
+#!/bin/sh
+# clang-tidy (settings in .clang-tidy) and cppcheck over the programs and
+# the library, and a check that every source is formatted as .clang-format
+# says.  Needs the compile commands of the default build:
+#   cmake --preset default && sh checks/static-analysis.sh
+set -u
+cd "$(dirname "$0")/.." || exit 1
+status=0
+sources="speller/dictionary.cc speller/scanner.cc speller/timing.cc
+speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc"
+
+echo "clang-tidy"
+for f in $sources; do
+  clang-tidy -p build --quiet "$f" 2>&1 |
+    grep -vE '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$'
+  [ "$?" -eq 0 ] && status=1 # grep printed something: a finding
+done
+
+echo "cppcheck"
+# shellcheck disable=SC2086
+cppcheck --enable=warning,style,performance,portability --std=c++20 \
+  --language=c++ --inline-suppr --error-exitcode=1 --quiet \
+  -I speller -I libvorel $sources || status=1
+
+echo "clang-format"
+git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror || status=1
+
+[ "$status" -eq 0 ] && echo "clean"
+exit $status
