@@ -27,14 +27,11 @@ static int skip_line(FILE *in, int c);
         fflush(stdout);
 
         int value;
-        switch (read_answer(stdin, &value)) {
-        case ANSWER_NUMBER:
+        answer a = read_answer(stdin, &value);
+        if (a == ANSWER_NUMBER)
             return value;
-        case ANSWER_END:
+        if (a == ANSWER_END)
             return INT_MIN;
-        case ANSWER_REFUSED:
-            break;
-        }
     }
 }
 

@@ -132,11 +132,16 @@ TEST_F(SpellerTest, OutputToAFullDevice)
 {
     write("dict", "cat\n");
     write("text", "cat dgo\n");
+    std::string many;
+    for (int i = 0; i < 10000; i++)
+        many += "dgo ";
+    write("many", many + "\n");
     struct {
         std::vector<std::string> args;
         int status;
     } cases[] = {
         {{"dict", "text"}, 1},
+        {{"dict", "many"}, 1}, // the writes fail long before the last flush
         {{"dict", "absent"}, 1},
         {{"nodict", "text"}, 1},
     };

@@ -242,8 +242,9 @@ TEST_F(SpellerTest, ReadErrors)
 // Each allocation of the run fails in turn, from the first to the last.
 TEST_F(SpellerTest, AllocationFailures)
 {
-#ifdef SANITIZED_BUILD
-    GTEST_SKIP() << "the sanitizer's allocator is out of the injector's reach";
+#ifdef INSTRUMENTED_BUILD
+    GTEST_SKIP() << "the instrumentation allocates on its own, out of reach "
+                    "or unprepared for failure";
 #endif
     write("dict", "cat\ndog\nbird\n");
     write("text", "cat fish\n");
@@ -274,8 +275,8 @@ TEST_F(SpellerTest, AllocationFailures)
 // Everything allocated is released on every path that got past load.
 TEST_F(SpellerTest, NoLeakOrMemoryError)
 {
-#ifdef SANITIZED_BUILD
-    GTEST_SKIP() << "valgrind cannot run a sanitized program";
+#ifdef INSTRUMENTED_BUILD
+    GTEST_SKIP() << "valgrind is for the plain build";
 #endif
     if (system("valgrind --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "valgrind is not installed";
