@@ -3,9 +3,13 @@
 # compares the screen with what a user should see.
 set -u
 stairgen=$1
-socket="stairgen-test-$$"
+socket=stairgen-test
 status=0
-trap 'tmux -L "$socket" kill-server 2>/dev/null' EXIT
+# A socket folder of its own, so that no other tmux server is in the way.
+TMUX_TMPDIR=$(mktemp -d)
+export TMUX_TMPDIR
+unset TMUX
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$TMUX_TMPDIR"' EXIT
 
 # Prints the screen without its trailing empty lines; tmux drops the
 # spaces at the end of each line.
@@ -26,8 +30,14 @@ wait_for() {
 run() {
   name=$1 expected=$2
   shift 2
-  tmux -L "$socket" -f /dev/null new-session -d -s test -x 60 -y 20 \
-    "'$stairgen'; printf '[exit %d]' \$?; sleep 600"
+  # A server that starts on a busy machine has been seen to exit at once:
+  # try again before giving up.
+  for _ in 1 2 3; do
+    tmux -L "$socket" -f /dev/null new-session -d -s test -x 60 -y 20 \
+      "'$stairgen'; printf '[exit %d]' \$?; sleep 600" &&
+      tmux -L "$socket" has-session -t test 2>/dev/null && break
+    sleep 1
+  done
   wait_for "height:" || { echo "$name: no prompt"; status=1; }
   for keys in "$@"; do
     tmux -L "$socket" send-keys -t test -l "$keys"
