@@ -62,6 +62,29 @@ TEST(StairgenTest, RowsOfHeight100)
     EXPECT_EQ(start, rows.size());
 }
 
+// Faults around the program: its answer is the same, and so is its status.
+TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
+{
+    struct {
+        const char *name;
+        const char *redirection;
+        std::string input;
+        std::string out;
+    } cases[] = {
+        {"output to a full device", ">/dev/full", "3\n", ""},
+        {"input from a directory", "</", "", PROMPT + "don't exist"},
+    };
+    for (const auto &c : cases) {
+        process_result r = run_process(
+            {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.redirection,
+             STAIRGEN},
+            ".", {}, c.input);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
 TEST(StairgenTest, PromptShowsBeforeAnyInput)
 {
     child_process child = spawn_process({STAIRGEN}, ".");
