@@ -61,8 +61,17 @@ unsigned int size()
 
 bool unload()
 {
-    for (unsigned int b = 0; b < BUCKETS; b++)
+    // The entries lie scattered over the heap: fetch the ones a few buckets
+    // ahead, header and link, while this bucket's are released.
+    constexpr unsigned int AHEAD = 64;
+    for (unsigned int b = 0; b < BUCKETS; b++) {
+        if (b + AHEAD < BUCKETS && table[b + AHEAD] != nullptr) {
+            const entry *e = table[b + AHEAD];
+            __builtin_prefetch(reinterpret_cast<const char *>(e) - 8);
+            __builtin_prefetch(&e->link);
+        }
         vacate_list(table[b]);
+    }
     return true;
 }
 
@@ -107,14 +116,13 @@ static bool read_word(FILE *file, char letters[WORD_MAX + 1])
         // succeed, and even in the middle of skipping an over-long word.
         if (ferror(file))
             return false;
-        // The word's length from the stream's positions around it, since a
-        // word may hold NUL bytes.  Unsigned, so that a count past INT_MAX
-        // wraps alike on both sides.
-        int start = 0, end = 0;
-        if (fscanf(file, " %n%45s%n", &start, letters, &end) != 1)
+        // %45s puts its NUL at index WORD_MAX only behind a word that filled
+        // all WORD_MAX places; no byte of the word itself can land there,
+        // not even a NUL byte of the file.
+        letters[WORD_MAX] = 'x';
+        if (fscanf(file, "%45s", letters) != 1)
             return false;
-        if (static_cast<unsigned int>(end) - static_cast<unsigned int>(start) <
-            WORD_MAX)
+        if (letters[WORD_MAX] != '\0')
             return true;
         int next = getc(file);
         if (next == EOF || isspace(next))

@@ -1,0 +1,37 @@
+// The least that loading a word list must cost: every word read with the
+// same formatted input into an entry of its own from malloc.
+//   floor_load DICTIONARY
+
+#include <cstdio>
+#include <cstdlib>
+
+struct entry {
+    char letters[46];
+    entry *link;
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2)
+        return 2;
+    FILE *file = fopen(argv[1], "r");
+    if (file == nullptr)
+        return 1;
+    entry *head = nullptr;
+    long words = 0;
+    for (;;) {
+        entry *e = static_cast<entry *>(malloc(sizeof *e));
+        if (e == nullptr)
+            return 1;
+        if (fscanf(file, "%45s", e->letters) != 1) {
+            free(e);
+            break;
+        }
+        e->link = head;
+        head = e;
+        words++;
+    }
+    fclose(file);
+    printf("%ld %s\n", words, head != nullptr ? head->letters : "");
+    return 0;
+}
