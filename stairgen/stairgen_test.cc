@@ -75,10 +75,10 @@ TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
         {"input from a directory", "</", "", PROMPT + "don't exist"},
     };
     for (const auto &c : cases) {
-        process_result r = run_process(
-            {"/bin/sh", "-c", std::string("exec \"$0\" ") + c.redirection,
-             STAIRGEN},
-            ".", {}, c.input);
+        process_result r =
+            run_process({"/bin/sh", "-c",
+                         std::string("exec \"$0\" ") + c.redirection, STAIRGEN},
+                        ".", {}, c.input);
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.status, 0) << c.name;
         EXPECT_EQ(r.err, "") << c.name;
