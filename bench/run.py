@@ -6,8 +6,8 @@ README.md between its bench markers.
     python3 bench/run.py            # needs hyperfine and GNU time
     python3 bench/run.py --quick    # fewer runs, for trying the script out
 
-Times are medians of several runs; each ratio compares two figures taken in
-the same hyperfine run.  aspell (aspell-en) and hunspell (hunspell-en-us)
+Times are medians of several runs; each ratio is the median of ratios taken
+in single hyperfine runs, interleaved in rounds.  aspell (aspell-en) and hunspell (hunspell-en-us)
 are measured when installed.
 """
 
@@ -39,12 +39,26 @@ def hyperfine(commands, runs, shell=False):
     """Median wall seconds of each command, measured in one hyperfine run."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         args = ["hyperfine", "--style", "none", "--warmup", "1",
-                "--runs", str(2 if QUICK else runs), "--export-json", out.name]
+                "--runs", str(runs), "--export-json", out.name]
         if not shell:
             args.append("-N")
         run(args + commands, cwd=ROOT)
         with open(out.name) as f:
             return [r["median"] for r in json.load(f)["results"]]
+
+
+def paired(commands, rounds, shell=False):
+    """Median wall seconds of each command, and the median over rounds of
+    each one's time divided by the first one's.  A round is one hyperfine
+    run of a few runs of each command, so that a machine whose load drifts
+    weighs on both sides of every ratio alike."""
+    rounds = 2 if QUICK else rounds
+    times = [hyperfine(commands, 3, shell) for _ in range(rounds)]
+    medians = [statistics.median(t[i] for t in times)
+               for i in range(len(commands))]
+    ratios = [statistics.median(t[i] / t[0] for t in times)
+              for i in range(len(commands))]
+    return medians, ratios
 
 
 def peak_kb(cmd, runs=3, stdin=None):
@@ -99,17 +113,19 @@ def measure(scratch):
             f.write(bible * copies)
 
     # 1. The whole run against the floor of its design.
-    sp, fl = hyperfine([f"{SPELLER} {LARGE} {BIBLE}",
-                        f"{FLOOR}/floor_speller {BIBLE}"], 10)
+    (fl, sp), (_, r) = paired([f"{FLOOR}/floor_speller {BIBLE}",
+                               f"{SPELLER} {LARGE} {BIBLE}"], 5)
     row("speller, the Bible, dictionaries/large", f"{sp:.3f} s",
-        f"floor {fl:.3f} s", sp / fl, "<= 1.10", sp / fl <= 1.10)
+        f"floor {fl:.3f} s", r, "<= 1.10", r <= 1.10)
 
     # 2. Time linear in the text, memory independent of it.
-    t = dict(zip((1, 4, 16), hyperfine(
-        [f"{SPELLER} {LARGE} {texts[c]}" for c in (1, 4, 16)], 5)))
-    m = {c: peak_kb([SPELLER, LARGE, texts[c]]) for c in (1, 4, 16)}
-    for c in (4, 16):
-        r = t[c] / (c * t[1])
+    sizes = (1, 4, 16)
+    times, ratios = paired(
+        [f"{SPELLER} {LARGE} {texts[c]}" for c in sizes], 3)
+    t = dict(zip(sizes, times))
+    m = {c: peak_kb([SPELLER, LARGE, texts[c]]) for c in sizes}
+    for c, ratio in zip(sizes[1:], ratios[1:]):
+        r = ratio / c
         row(f"speller, the Bible x{c}: time per copy", f"{t[c]:.3f} s",
             f"x1 {t[1]:.3f} s", r, "0.90 to 1.10", 0.9 <= r <= 1.1)
     for c in (4, 16):
@@ -118,10 +134,10 @@ def measure(scratch):
             f"x1 {m[1]:.0f} KB", r, "0.99 to 1.01", 0.99 <= r <= 1.01)
 
     # 3. load against reading and allocating alone.
-    sp, fl = hyperfine([f"{SPELLER} {LARGE} {empty}",
-                        f"{FLOOR}/floor_load {LARGE}"], 20)
+    (fl, sp), (_, r) = paired([f"{FLOOR}/floor_load {LARGE}",
+                               f"{SPELLER} {LARGE} {empty}"], 7)
     row("speller on an empty text (load, size, unload)", f"{sp * 1e3:.1f} ms",
-        f"floor {fl * 1e3:.1f} ms", sp / fl, "<= 1.15", sp / fl <= 1.15)
+        f"floor {fl * 1e3:.1f} ms", r, "<= 1.15", r <= 1.15)
     load = summary_seconds([SPELLER, LARGE, empty], "TIME IN load")
     unload = summary_seconds([SPELLER, LARGE, empty], "TIME IN unload")
     row("TIME IN load / TIME IN unload, as printed", f"{load:.2f} / {unload:.2f} s",
@@ -158,10 +174,11 @@ def measure(scratch):
         peers.append(("hunspell -l", f"hunspell -d en_US -l {BIBLE}",
                       ["hunspell", "-d", "en_US", "-l", BIBLE], None))
     for name, command, argv, stdin in peers:
-        sp, peer = hyperfine([f"{SPELLER} {LARGE} {BIBLE} > /dev/null",
-                              f"{command} > /dev/null"], 5, shell=True)
+        (peer, sp), (_, r) = paired([f"{command} > /dev/null",
+                                     f"{SPELLER} {LARGE} {BIBLE} > /dev/null"],
+                                    3, shell=True)
         row(f"{name}, the Bible: time", f"speller {sp:.3f} s",
-            f"{name} {peer:.3f} s", sp / peer)
+            f"{name} {peer:.3f} s", r)
         ms = peak_kb([SPELLER, LARGE, BIBLE])
         mp = peak_kb(argv, stdin=stdin)
         row(f"{name}, the Bible: peak memory", f"speller {ms:.0f} KB",
@@ -171,10 +188,11 @@ def measure(scratch):
     height = os.path.join(scratch, "height")
     with open(height, "w") as f:
         f.write("3000\n")
-    st, fl = hyperfine([f"{STAIRGEN} < {height} > /dev/null",
-                        f"{FLOOR}/floor_stairs 3000 > /dev/null"], 10, shell=True)
+    (fl, st), (_, r) = paired([f"{FLOOR}/floor_stairs 3000 > /dev/null",
+                               f"{STAIRGEN} < {height} > /dev/null"], 5,
+                              shell=True)
     row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
-        f"floor {fl * 1e3:.1f} ms", st / fl, "<= 1.20", st / fl <= 1.2)
+        f"floor {fl * 1e3:.1f} ms", r, "<= 1.20", r <= 1.2)
 
 
 def report():

@@ -242,9 +242,8 @@ TEST_F(SpellerTest, ReadErrors)
 // Each allocation of the run fails in turn, from the first to the last.
 TEST_F(SpellerTest, AllocationFailures)
 {
-#ifdef INSTRUMENTED_BUILD
-    GTEST_SKIP() << "the instrumentation allocates on its own, out of reach "
-                    "or unprepared for failure";
+#if defined(INSTRUMENTED_BUILD) && !defined(COVERAGE_BUILD)
+    GTEST_SKIP() << "the sanitizer's allocator is out of the injector's reach";
 #endif
     write("dict", "cat\ndog\nbird\n");
     write("text", "cat fish\n");
@@ -267,6 +266,12 @@ TEST_F(SpellerTest, AllocationFailures)
         }
         EXPECT_EQ(r.status, r.out == good ? 0 : 1);
         ASSERT_LT(n, 1000) << "the sweep does not end";
+#ifdef COVERAGE_BUILD
+        // gcov writes its counts at exit through allocations of its own,
+        // which do not survive a failure: stop once load is past.
+        if (r.out == "Could not open text.\n")
+            break;
+#endif
     }
     // The file stream and each of the four entries.
     EXPECT_EQ(load_failures, 5);
