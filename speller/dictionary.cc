@@ -61,8 +61,10 @@ unsigned int size()
 
 bool unload()
 {
-    // The entries lie scattered over the heap: fetch the ones a few buckets
-    // ahead, header and link, while this bucket's are released.
+    // The entries lie scattered over the heap in the order of the file.
+    // Fetch those a few buckets ahead while this bucket's are released:
+    // the allocator's header just before each, which free reads, and its
+    // link.
     constexpr unsigned int AHEAD = 64;
     for (unsigned int b = 0; b < BUCKETS; b++) {
         if (b + AHEAD < BUCKETS && table[b + AHEAD] != nullptr) {
