@@ -1,15 +1,20 @@
 #!/bin/sh
-# Installs the build into a scratch prefix, builds a small C program
-# against the installed libvorel with pkg-config and with find_package, and
-# runs the installed programs.
-#   install_test.sh BUILD_DIR SOURCE_DIR
+# Builds and installs the tree into a scratch prefix whose name holds a
+# space, builds a small C program against the installed libvorel with
+# pkg-config and with find_package, runs the installed programs, then
+# uninstalls and finds nothing of the project left.
+#   install_test.sh SOURCE_DIR GENERATOR
 set -eu
-build=$1 source=$2
+source=$1 generator=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/prefix
+build=$scratch/build
+prefix="$scratch/a prefix"
 fail() { echo "$*"; exit 1; }
 
+cmake -S "$source" -B "$build" -G "$generator" -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX=/nowhere > /dev/null
+cmake --build "$build" > /dev/null
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for f in bin/speller bin/stairgen include/vorel.h \
          share/speller/dictionaries/large share/speller/dictionaries/small \
@@ -22,20 +27,23 @@ pc=$(find "$prefix" -name vorel.pc)
 [ -n "$pc" ] || fail "not installed: vorel.pc"
 libdir=$(dirname "$(dirname "$pc")")
 
-# pkg-config, from a prefix that was moved after the install.
-mv "$prefix" "$scratch/moved"
-prefix=$scratch/moved
-libdir=$prefix/${libdir#"$scratch/prefix/"}
-export PKG_CONFIG_PATH="$libdir/pkgconfig"
-# shellcheck disable=SC2046
-cc -o "$scratch/by-pkg-config" "$source/test/install_consumer/main.c" \
-  $(pkg-config --cflags --libs vorel) -Wl,-rpath,"$libdir"
+# pkg-config: the prefix of the install, not of the configure, with its
+# space escaped so that the shell reads each flag back as one word.
+got=$(sed -n 's/^prefix=//p' "$pc")
+[ "$got" = "$scratch/a\\ prefix" ] || fail "vorel.pc has prefix=$got"
+flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs vorel)
+eval "cc -o \"\$scratch/by-pkg-config\" \"\$source/test/install_consumer/main.c\" \
+  $flags -Wl,-rpath,\"\$libdir\""
 got=$(printf 'x\n41\n' | "$scratch/by-pkg-config")
 [ "$got" = "number 1: number 1: got 41" ] || fail "pkg-config build printed: $got"
 
-# find_package.
+# find_package, from a copy of the prefix elsewhere: the CMake package is
+# relocatable.
+cp -a "$prefix" "$scratch/moved"
+moved_libdir=$scratch/moved/${libdir#"$prefix/"}
 cmake -S "$source/test/install_consumer" -B "$scratch/consumer" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_RPATH="$libdir" > /dev/null
+  -DCMAKE_PREFIX_PATH="$scratch/moved" -DCMAKE_BUILD_RPATH="$moved_libdir" \
+  > /dev/null
 cmake --build "$scratch/consumer" > /dev/null
 got=$(printf '7\n' | "$scratch/consumer/consumer")
 [ "$got" = "number 1: got 7" ] || fail "find_package build printed: $got"
@@ -49,4 +57,12 @@ beter" ] || fail "installed speller printed: $got"
 got=$(printf '2\n' | env -u LD_LIBRARY_PATH "$prefix/bin/stairgen")
 [ "$got" = "height:   #
  ##" ] || fail "installed stairgen printed: $got"
-echo "installed and working"
+
+# Uninstall: no file of the project, and none of its own folders, is left.
+cmake --build "$build" --target uninstall > /dev/null
+left=$(cd "$prefix" && find . ! -type d)
+[ -z "$left" ] || fail "left after uninstall: $left"
+for d in share/speller "${libdir#"$prefix/"}/cmake/vorel"; do
+  [ ! -e "$prefix/$d" ] || fail "left after uninstall: $d"
+done
+echo "installed, working and uninstalled"

@@ -1,0 +1,68 @@
+#!/bin/sh
+# Builds the Debian packages from a copy of the tree, lints them, installs
+# them, runs their autopkgtests against what is installed, and purges them
+# again. Run as root from the root of the repository; the packages and the
+# build log stay in the folder given (a scratch folder otherwise).
+#   sh checks/debian-package.sh [OUT_DIR]
+set -eu
+out=${1:-$(mktemp -d)}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+packages="libvorel1 libvorel-dev speller speller-data"
+
+for p in $packages; do
+  if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
+    echo "$p is installed already: this check would remove it"
+    exit 1
+  fi
+done
+
+# dpkg-buildpackage writes beside the source folder, so build in a copy.
+src=$out/speller-1.0.0
+rm -rf "$src"
+mkdir "$src"
+git ls-files -z --cached --others --exclude-standard |
+  tar --null -T - -cf - | tar -xf - -C "$src"
+(cd "$src" && dpkg-buildpackage -us -uc -b) > "$out/build.log" 2>&1 ||
+  { tail -50 "$out/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
+changes=$(ls "$out"/speller_1.0.0_*.changes)
+
+echo "== lintian"
+lintian --pedantic --display-info --fail-on error,warning "$changes"
+
+echo "== the packages"
+for deb in "$out"/*.deb; do
+  dpkg-deb --field "$deb" Package Architecture
+  dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print "   ", $6, $7, $8 }'
+done
+
+echo "== hardening-check"
+# Debian 12's C start files carry no IBT and SHSTK properties, so no program
+# linked there can have control-flow protection: that one is not asked for.
+dpkg-deb -x "$(ls "$out"/speller_1.0.0_*.deb)" "$out/speller-root"
+dpkg-deb -x "$(ls "$out"/libvorel1_1.0.0_*.deb)" "$out/speller-root"
+root=$out/speller-root
+hardening-check --nocfprotection "$root/usr/bin/speller" \
+  "$root"/usr/lib/*/libvorel.so.1.0.0
+# stairgen is built with the stack protector too, but no function of it has
+# an array on the stack, so there is no canary for the check to find.
+hardening-check --nocfprotection --nostackprotector "$root/usr/bin/stairgen"
+
+echo "== autopkgtest"
+trap 'apt-get purge -y $packages > /dev/null 2>&1 || true' EXIT
+# apt-get wants a path, not a bare name, to take a file.
+set -- 
+for deb in "$out"/*.deb; do
+  case $deb in *-dbgsym_*) ;; *) set -- "$@" "$deb" ;; esac
+done
+DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" > "$out/install.log"
+autopkgtest --no-built-binaries "$src" -- null
+apt-get purge -y $packages > /dev/null
+trap - EXIT
+for p in $packages; do
+  if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
+    echo "$p is still installed after the purge"
+    exit 1
+  fi
+done
+echo "packages built, clean, installed, tested and purged"
