@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     close(fd);
     std::vector<std::string> words = model_dictionary(
         std::string(reinterpret_cast<const char *>(data), size));
-    // A NUL ends a stored word as a C string, so it is looked up as one.
     if (::size() != words.size())
         abort();
+    // A NUL ends a stored word as a C string, so it is looked up as one.
     for (const std::string &word : words)
         for (int mode = 0; mode < 3; mode++)
             if (!check(recase(word, mode).c_str()))

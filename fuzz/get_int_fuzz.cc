@@ -48,8 +48,6 @@ answer model(std::string line, bool at_end, long long *value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size == 0)
-        return 0; // fmemopen takes no empty buffer
     std::string input(reinterpret_cast<const char *>(data), size);
     size_t newline = input.find('\n');
     answer expected;

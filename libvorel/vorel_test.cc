@@ -47,6 +47,12 @@ TEST(ReadAnswerTest, Lines)
          std::string(1 << 20, '0') + "3\n", ANSWER_NUMBER, 3},
         {"one past INT_MAX", "2147483648\n", ANSWER_REFUSED, 0},
         {"one past INT_MIN", "-2147483649\n", ANSWER_REFUSED, 0},
+        // A magnitude that stopped growing a digit early would read these
+        // two as INT_MIN.
+        {"INT_MIN with a digit more", "-21474836480\n", ANSWER_REFUSED, 0},
+        {"INT_MIN with three digits more", "-2147483648000\n", ANSWER_REFUSED,
+         0},
+        {"INT_MIN after zeros", "-0002147483648\n", ANSWER_NUMBER, INT_MIN},
         {"far out of range", "99999999999\n", ANSWER_REFUSED, 0},
         {"a megabyte of digits", megabyte + "\n", ANSWER_REFUSED, 0},
         {"a megabyte of letters", std::string(1 << 20, 'x') + "\n",
@@ -94,6 +100,7 @@ TEST(ReadAnswerTest, ReadsOneLineAtATime)
 {
     char input[] = "x\n42\n7\n";
     FILE *in = fmemopen(input, sizeof input - 1, "r");
+    ASSERT_NE(in, nullptr);
     int value = 0;
     EXPECT_EQ(read_answer(in, &value), ANSWER_REFUSED);
     EXPECT_EQ(read_answer(in, &value), ANSWER_NUMBER);

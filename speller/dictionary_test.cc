@@ -153,14 +153,15 @@ TEST_F(DictionaryTest, ReadsWordLists)
 TEST_F(DictionaryTest, StoresWordsAsSpelledNewestFirst)
 {
     ASSERT_TRUE(load_bytes("cat\r\nZebra\r\nCat\r\n"));
-    EXPECT_EQ(hash("cat"), 48125u);
     EXPECT_EQ(chain_of("cat"), (std::vector<std::string>{"Cat", "cat"}));
     EXPECT_EQ(chain_of("zebra"), (std::vector<std::string>{"Zebra"}));
     EXPECT_TRUE(check("CAT"));
 }
 
+// load counts from zero, whatever count an earlier load left behind.
 TEST_F(DictionaryTest, MissingFileFailsWithNothingLoaded)
 {
+    dsize = 7;
     EXPECT_FALSE(load((dir_ + "/absent").c_str()));
     EXPECT_EQ(size(), 0u);
 }

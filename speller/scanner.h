@@ -1,5 +1,6 @@
 // Cuts a text into words: an ASCII letter, then ASCII letters and
-// apostrophes, at most WORD_MAX of them, ended by any other byte.
+// apostrophes, at most WORD_MAX of them, ended by a byte that is none of
+// these and no digit; a digit drops the word it interrupts.
 
 #ifndef SPELLER_SCANNER_H
 #define SPELLER_SCANNER_H

@@ -6,6 +6,9 @@
 #include "scanner_model.h"
 #include "speller_test_support.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -121,13 +124,15 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
                                  summary(wrong, unsigned(loaded.size()),
                                          int64_t(text_words.size())))
                 << "offset " << at << (once ? ", once" : "");
-            ASSERT_EQ(r.status, 0);
+            ASSERT_EQ(r.status, 0) << "offset " << at << (once ? ", once" : "");
+            ASSERT_EQ(r.err, "") << "offset " << at << (once ? ", once" : "");
         }
     }
 }
 
 // Output that cannot be written is no success; the failure paths keep
-// their status.
+// their status.  Each row runs once to a pipe, to show the path it takes,
+// and once to a full device.
 TEST_F(SpellerTest, OutputToAFullDevice)
 {
     write("dict", "cat\n");
@@ -138,20 +143,29 @@ TEST_F(SpellerTest, OutputToAFullDevice)
     write("many", many + "\n");
     struct {
         std::vector<std::string> args;
+        std::string out;
         int status;
     } cases[] = {
-        {{"dict", "text"}, 1},
-        {{"dict", "many"}, 1}, // the writes fail long before the last flush
-        {{"dict", "absent"}, 1},
-        {{"nodict", "text"}, 1},
+        {{"dict", "text"}, HEADING + "dgo\n" + summary(1, 1, 2), 0},
+        // The writes fail long before the last flush.
+        {{"dict", "many"},
+         HEADING + lines(std::vector<std::string>(10000, "dgo")) +
+             summary(10000, 1, 10000),
+         0},
+        {{"dict", "absent"}, "Could not open absent.\n", 1},
+        {{"nodict", "text"}, "Could not load nodict.\n", 1},
     };
     for (const auto &c : cases) {
+        process_result r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+
         std::vector<std::string> argv{"/bin/sh", "-c",
                                       "exec \"$0\" \"$@\" >/dev/full", SPELLER};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        process_result r = run_process(argv, dir_);
-        EXPECT_EQ(r.status, c.status) << c.args.back();
-        EXPECT_EQ(r.err, "") << c.args.back();
+        r = run_process(argv, dir_);
+        EXPECT_EQ(r.status, 1) << c.args.back() << ", to /dev/full";
+        EXPECT_EQ(r.err, "") << c.args.back() << ", to /dev/full";
     }
 }
 
@@ -199,20 +213,33 @@ TEST_F(SpellerTest, HostileTexts)
     }
 }
 
+// The writer opens the FIFO without blocking and retries while no reader is
+// there, so that a program which never opens it fails the test in bounded
+// time instead of hanging it.
 TEST_F(SpellerTest, FifoAsText)
 {
     write("dict", "hello\n");
-    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
-    std::thread writer([this] {
-        int fd = open((dir_ + "/fifo").c_str(), O_WRONLY);
-        if (fd >= 0) {
-            const char text[] = "hello wrld\n";
-            (void)!::write(fd, text, sizeof text - 1);
-            close(fd);
-        }
+    const std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    bool opened = false;
+    std::thread writer([&fifo, &opened] {
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int fd;
+        while ((fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+               errno == ENXIO && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (fd < 0)
+            return;
+        opened = true;
+        fcntl(fd, F_SETFL, 0);
+        const char text[] = "hello wrld\n";
+        (void)!::write(fd, text, sizeof text - 1);
+        close(fd);
     });
     process_result r = run({"dict", "fifo"});
     writer.join();
+    ASSERT_TRUE(opened) << "speller never opened the FIFO for reading";
     EXPECT_EQ(r.out, HEADING + "wrld\n" + summary(1, 1, 2));
     EXPECT_EQ(r.status, 0);
 }

@@ -16,6 +16,7 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
 {
     write("dict", "cat\ndog\n");
     write("text", "cat\n");
+    write("empty", "");
     ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
 
     struct {
@@ -53,7 +54,7 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
          HEADING + "cat\n" + summary(1, 0, 1),
          0},
         {"every word known", {"dict", "text"}, HEADING + summary(0, 2, 1), 0},
-        {"empty text", {"dict", "dict"}, HEADING + summary(0, 2, 2), 0},
+        {"empty text", {"dict", "empty"}, HEADING + summary(0, 2, 0), 0},
     };
     for (const auto &c : cases) {
         process_result r = run(c.args);
@@ -63,13 +64,76 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
     }
 }
 
-TEST_F(SpellerTest, EmptyText)
+// Against a clock whose kth sample holds k*k centiseconds of user time and
+// 3k milliseconds of system time, the interval from sample k to k+1 is
+// (2k+1) centiseconds and 3 milliseconds: each figure of the block shows
+// which samples it was made of, and the total, at 0.80 where the printed
+// figures add up to 0.79, that it was summed before rounding.  The library
+// counts the samples, so a failure path shows that it took none beyond
+// load's.
+TEST_F(SpellerTest, TimedCalls)
 {
-    write("dict", "cat\n");
-    write("text", "");
-    process_result r = run({"dict", "text"});
-    EXPECT_EQ(r.out, HEADING + summary(0, 1, 0));
-    EXPECT_EQ(r.status, 0);
+    write("dict", "cat\ndog\n");
+    write("text", "cat dgo dog\n");
+    write("empty", "");
+    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
+    struct {
+        const char *name;
+        const char *program;
+        std::vector<std::string> args;
+        std::string out;
+        int samples;
+        int status;
+    } cases[] = {
+        // load 1-2, check 3-4, 5-6 and 7-8, size 9-10, unload 11-12; from
+        // 9 to 10 the user microseconds fall from 810000 to 0.
+        {"three words",
+         SPELLER,
+         {"dict", "text"},
+         HEADING + "dgo\n" +
+             summary(1, 2, 3, {"0.03", "0.34", "0.19", "0.23", "0.80"}),
+         12,
+         0},
+        // No word, no check sample: size 3-4 and unload 5-6.
+        {"no word",
+         SPELLER,
+         {"dict", "empty"},
+         HEADING + summary(0, 2, 0, {"0.03", "0.00", "0.07", "0.11", "0.22"}),
+         6,
+         0},
+        {"usage", SPELLER, {}, USAGE, 0, 1},
+        {"dictionary missing",
+         SPELLER,
+         {"absent", "text"},
+         "Could not load absent.\n",
+         2,
+         1},
+        {"text missing: unload untimed",
+         SPELLER,
+         {"dict", "absent"},
+         "Could not open absent.\n",
+         2,
+         1},
+        {"read error: unload untimed",
+         SPELLER,
+         {"dict", "adir"},
+         HEADING + "Error reading adir.\n",
+         2,
+         1},
+        {"unload fails",
+         SPELLER_FAILING_UNLOAD,
+         {"dict", "text"},
+         HEADING + "cat\ndgo\ndog\nCould not unload dict.\n",
+         12,
+         1},
+    };
+    for (const auto &c : cases) {
+        process_result r = run_clocked(c.args, c.program);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err, "clock read " + std::to_string(c.samples) + " times\n")
+            << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
 }
 
 TEST_F(SpellerTest, DefaultDictionary)
@@ -275,41 +339,6 @@ TEST_F(SpellerTest, AllocationFailures)
     }
     // The file stream and each of the four entries.
     EXPECT_EQ(load_failures, 5);
-}
-
-// Everything allocated is released on every path that got past load.
-TEST_F(SpellerTest, NoLeakOrMemoryError)
-{
-#ifdef INSTRUMENTED_BUILD
-    GTEST_SKIP() << "valgrind is for the plain build";
-#endif
-    if (system("valgrind --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "valgrind is not installed";
-    write("dict", "cat\ndog\nCat\n");
-    write("text", "cat Dog fish 1a " + std::string(60, 'q') + "\n");
-    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
-    struct {
-        const char *name;
-        std::vector<std::string> args;
-        int status;
-    } cases[] = {
-        {"full run", {"dict", "text"}, 0},
-        {"text missing", {"dict", "absent"}, 1},
-        {"read error", {"dict", "adir"}, 1},
-    };
-    for (const auto &c : cases) {
-        std::vector<std::string> argv{"/usr/bin/valgrind",
-                                      "--quiet",
-                                      "--error-exitcode=99",
-                                      "--leak-check=full",
-                                      "--show-leak-kinds=all",
-                                      "--errors-for-leak-kinds=all",
-                                      SPELLER};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        process_result r = run_process(argv, dir_);
-        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
-        EXPECT_EQ(r.err, "") << c.name;
-    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "process.h"
 
+#include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <regex>
@@ -15,19 +16,21 @@
 inline const std::string HEADING = "\nMISSPELLED WORDS\n\n";
 inline const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
 
-// The summary block as a run with these counts prints it when every time
-// rounds to zero.
+// The summary block as a run with these counts prints it, with the five
+// times as given (all rounding to zero unless said otherwise).
 inline std::string summary(int64_t misspelled, unsigned int dictionary,
-                           int64_t words)
+                           int64_t words,
+                           const std::array<const char *, 5> &times = {
+                               "0.00", "0.00", "0.00", "0.00", "0.00"})
 {
     return "\nWORDS MISSPELLED:     " + std::to_string(misspelled) +
            "\nWORDS IN DICTIONARY:  " + std::to_string(dictionary) +
            "\nWORDS IN TEXT:        " + std::to_string(words) +
-           "\nTIME IN load:         0.00"
-           "\nTIME IN check:        0.00"
-           "\nTIME IN size:         0.00"
-           "\nTIME IN unload:       0.00"
-           "\nTIME IN TOTAL:        0.00\n\n";
+           "\nTIME IN load:         " + times[0] +
+           "\nTIME IN check:        " + times[1] +
+           "\nTIME IN size:         " + times[2] +
+           "\nTIME IN unload:       " + times[3] +
+           "\nTIME IN TOTAL:        " + times[4] + "\n\n";
 }
 
 // Processor times differ from run to run: every well-formed time becomes
@@ -89,6 +92,17 @@ class SpellerTest : public testing::Test {
     {
         env.push_back(std::string("LD_PRELOAD=") + FAULT_LIBRARY);
         return run(args, env);
+    }
+
+    // run against the scripted clock of the fault library, times unmasked.
+    process_result run_clocked(const std::vector<std::string> &args,
+                               const char *program = SPELLER)
+    {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run_process(
+            argv, dir_,
+            {std::string("LD_PRELOAD=") + FAULT_LIBRARY, "FAULT_CLOCK=1"});
     }
 
     std::string dir_;

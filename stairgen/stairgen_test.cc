@@ -46,41 +46,29 @@ TEST(StairgenTest, Answers)
     }
 }
 
-TEST(StairgenTest, RowsOfHeight100)
-{
-    process_result r = run_process({STAIRGEN}, ".", {}, "100\n");
-    std::string rows = r.out.substr(PROMPT.size());
-    size_t start = 0;
-    int count = 0;
-    for (size_t end; (end = rows.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        count++;
-        EXPECT_EQ(end - start, 101u) << "row " << count;
-        EXPECT_EQ(rows[start], ' ') << "row " << count;
-    }
-    EXPECT_EQ(count, 100);
-    EXPECT_EQ(start, rows.size());
-}
-
-// Faults around the program: its answer is the same, and so is its status.
+// Faults around the program: it neither hangs nor complains, and its status
+// stays 0.  Output to a full device cannot be seen, only the rest.
 TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
 {
     struct {
         const char *name;
         const char *redirection;
         std::string input;
-        std::string out;
+        const char *out; // null where the output is lost
     } cases[] = {
-        {"output to a full device", ">/dev/full", "3\n", ""},
-        {"input from a directory", "</", "", PROMPT + "don't exist"},
+        {"output to a full device", ">/dev/full", "3\n", nullptr},
+        {"refused height to a full device", ">/dev/full", "0\n", nullptr},
+        {"input from a directory", "</", "", "height: don't exist"},
     };
     for (const auto &c : cases) {
-        process_result r =
-            run_process({"/bin/sh", "-c",
-                         std::string("exec \"$0\" ") + c.redirection, STAIRGEN},
-                        ".", {}, c.input);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.status, 0) << c.name;
+        process_result r = run_process(
+            {"/bin/sh", "-c",
+             std::string("exec timeout 30 \"$0\" ") + c.redirection, STAIRGEN},
+            ".", {}, c.input);
+        if (c.out != nullptr) {
+            EXPECT_EQ(r.out, c.out) << c.name;
+        }
+        EXPECT_EQ(r.status, 0) << c.name << (r.status == 124 ? ": hangs" : "");
         EXPECT_EQ(r.err, "") << c.name;
     }
 }

@@ -17,16 +17,32 @@ screen() {
   tmux -L "$socket" capture-pane -p -t test | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'
 }
 
-# Waits up to ten seconds for the screen to show $1.
-wait_for() {
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-  done
-  return 1
+# count_of TEXT: how many times the screen shows TEXT.
+count_of() {
+  screen | grep -oF -- "$1" | wc -l
 }
 
-# run NAME EXPECTED KEYS...: each of KEYS typed and entered in turn.
+# Waits up to twenty seconds for the screen to show $1 at least $2 times;
+# false once the deadline has passed.
+wait_for() {
+  deadline=$(($(date +%s) + 20))
+  while [ "$(count_of "$1")" -lt "$2" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# Waits up to twenty seconds for the whole screen to be $1.
+wait_for_screen() {
+  deadline=$(($(date +%s) + 20))
+  while [ "$(screen)" != "$1" ]; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# run NAME EXPECTED KEYS...: each of KEYS typed and entered in turn, once
+# the prompt for it shows.
 run() {
   name=$1 expected=$2
   shift 2
@@ -38,16 +54,21 @@ run() {
       tmux -L "$socket" has-session -t test 2>/dev/null && break
     sleep 1
   done
-  wait_for "height:" || { echo "$name: no prompt"; status=1; }
+  prompts=0
   for keys in "$@"; do
+    prompts=$((prompts + 1))
+    if ! wait_for "height:" "$prompts"; then
+      printf '%s: prompt %d never showed; the screen shows\n%s\n' \
+        "$name" "$prompts" "$(screen)"
+      status=1
+      tmux -L "$socket" kill-session -t test
+      return
+    fi
     tmux -L "$socket" send-keys -t test -l "$keys"
     tmux -L "$socket" send-keys -t test Enter
-    sleep 0.2
   done
-  wait_for "[exit" || true
-  got=$(screen)
-  if [ "$got" != "$expected" ]; then
-    printf '%s: the screen shows\n%s\ninstead of\n%s\n' "$name" "$got" "$expected"
+  if ! wait_for_screen "$expected"; then
+    printf '%s: the screen shows\n%s\ninstead of\n%s\n' "$name" "$(screen)" "$expected"
     status=1
   fi
   tmux -L "$socket" kill-session -t test

@@ -3,9 +3,16 @@
  *   FAULT_MALLOC_AT=N   the Nth call of malloc in the process returns null;
  *   FAULT_READ_PATH=P   the stream that fopen opens on P fails its reads
  *   FAULT_READ_AT=K       from byte offset K on,
- *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on.
- * At exit it writes "fault not reached\n" to standard error when a fault was
- * asked for and never happened, so that a sweep knows when to stop.
+ *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on;
+ *   FAULT_CLOCK=1       getrusage reports a scripted clock instead of the
+ *                       real one: its kth call k*k centiseconds of user time
+ *                       and 3k milliseconds of system time, so that every
+ *                       interval differs and the user microseconds fall as
+ *                       a second is passed (from call 9 to call 10).
+ * At a normal exit it writes to standard error "fault not reached\n" when a
+ * fault was asked for and never happened, so that a sweep knows when to
+ * stop; "clock read N times\n" under FAULT_CLOCK; and "descriptor N left
+ * open\n" for each descriptor above 2 that the program did not close.
  */
 
 #define _GNU_SOURCE
@@ -15,6 +22,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -115,9 +123,52 @@ FILE *fopen(const char *path, const char *mode)
     return stream;
 }
 
+static long clock_reads;
+
+int getrusage(__rusage_who_t who, struct rusage *usage)
+{
+    static int (*real_getrusage)(__rusage_who_t, struct rusage *);
+    if (setting("FAULT_CLOCK") == 0) {
+        if (real_getrusage == NULL) {
+            void *symbol = dlsym(RTLD_NEXT, "getrusage");
+            memcpy(&real_getrusage, &symbol, sizeof symbol);
+        }
+        return real_getrusage(who, usage);
+    }
+    long k = ++clock_reads;
+    long user_us = k * k * 10000;
+    long system_us = k * 3000;
+    memset(usage, 0, sizeof *usage);
+    usage->ru_utime.tv_sec = user_us / 1000000;
+    usage->ru_utime.tv_usec = user_us % 1000000;
+    usage->ru_stime.tv_sec = system_us / 1000000;
+    usage->ru_stime.tv_usec = system_us % 1000000;
+    return 0;
+}
+
+/* Writes text and then the decimal n and then tail, without allocating. */
+static void say(const char *text, long n, const char *tail)
+{
+    char digits[24];
+    size_t i = sizeof digits;
+    do
+        digits[--i] = (char)('0' + n % 10);
+    while ((n /= 10) > 0 && i > 0);
+    (void)!write(2, text, strlen(text));
+    (void)!write(2, digits + i, sizeof digits - i);
+    (void)!write(2, tail, strlen(tail));
+}
+
 __attribute__((destructor)) static void report(void)
 {
     static const char message[] = "fault not reached\n";
     if (fault_asked && !fault_reached)
         (void)!write(2, message, sizeof message - 1);
+    if (setting("FAULT_CLOCK") != 0)
+        say("clock read ", clock_reads, " times\n");
+    /* The runner closes every descriptor above 2 before the program
+       starts, so any open now is the program's own. */
+    for (int fd = 3; fd < 1024; fd++)
+        if (fcntl(fd, F_GETFD) != -1)
+            say("descriptor ", fd, " left open\n");
 }

@@ -34,8 +34,9 @@ child_process spawn_process(const std::vector<std::string> &argv,
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            close(fd);
+        // Nothing of the test's own reaches the program: a descriptor open
+        // in it is one that it opened itself.
+        close_range(3, ~0U, 0);
         if (chdir(cwd.c_str()) != 0)
             _exit(126);
         for (const std::string &setting : env)
