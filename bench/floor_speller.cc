@@ -1,11 +1,17 @@
 // The least that a run of speller over a text must cost: the text read one
 // byte per fread, cut into words by the same rules, and two processor-usage
-// samples around a call that does nothing, for each word.
+// samples around a call that does nothing, for each word.  Built twice: as
+// floor_speller with the stream's lock taken by every fread, and as
+// floor_speller_locked with the stream locked once, as speller does it.
 //   floor_speller TEXT
 
 #include <cctype>
 #include <cstdio>
 #include <sys/resource.h>
+
+#ifndef LOCK_ONCE
+#define LOCK_ONCE 0
+#endif
 
 [[gnu::noinline]] static bool empty_check(const char *word)
 {
@@ -25,6 +31,8 @@ int main(int argc, char *argv[])
     FILE *text = fopen(argv[1], "r");
     if (text == nullptr)
         return 1;
+    if (LOCK_ONCE)
+        flockfile(text);
     char word[46];
     int length = 0;
     long words = 0;
@@ -51,6 +59,8 @@ int main(int argc, char *argv[])
             getrusage(RUSAGE_SELF, &after);
         }
     }
+    if (LOCK_ONCE)
+        funlockfile(text);
     fclose(text);
     printf("%ld\n", words);
     return 0;

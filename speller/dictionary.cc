@@ -9,6 +9,7 @@
 #include "dictionary_internal.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -28,14 +29,19 @@ bool load(const char *path)
     FILE *file = fopen(path, "r");
     if (file == nullptr)
         return false;
+    // Locked once, so that each formatted read skips the atomic operation
+    // of taking the stream's lock.
+    flockfile(file);
     for (;;) {
         entry *e = static_cast<entry *>(malloc(sizeof *e));
         if (e == nullptr) {
+            funlockfile(file);
             fclose(file);
             return false;
         }
         if (!read_word(file, e->letters)) {
             free(e); // the spare entry of the last pass
+            funlockfile(file);
             fclose(file);
             return true;
         }
@@ -63,13 +69,18 @@ bool unload()
 {
     // The entries lie scattered over the heap in the order of the file.
     // Fetch those a few buckets ahead while this bucket's are released:
-    // the allocator's header just before each, which free reads, and its
-    // link.
+    // the allocator's size field in the word just before each, which free
+    // reads, and its link, on the next cache line; without the first,
+    // unload took an eighth longer.  The size field lies outside the entry,
+    // so its address is formed as an integer: a prefetch is a hint that
+    // never faults, not an access to any object.
     constexpr unsigned int AHEAD = 64;
     for (unsigned int b = 0; b < BUCKETS; b++) {
         if (b + AHEAD < BUCKETS && table[b + AHEAD] != nullptr) {
             const entry *e = table[b + AHEAD];
-            __builtin_prefetch(reinterpret_cast<const char *>(e) - 8);
+            uintptr_t header = reinterpret_cast<uintptr_t>(e) - sizeof(size_t);
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): a hint, not an access
+            __builtin_prefetch(reinterpret_cast<const void *>(header));
             __builtin_prefetch(&e->link);
         }
         vacate_list(table[b]);

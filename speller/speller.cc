@@ -44,6 +44,11 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // One thread owns both streams from here on: each is locked once, so
+    // that every fread and printf takes the lock's cheap recursive path
+    // instead of an atomic operation of its own.
+    flockfile(text);
+    flockfile(stdout);
     printf("\nMISSPELLED WORDS\n\n");
 
     // 64 bits, since a text of a few gigabytes can hold more words than a
@@ -66,9 +71,11 @@ int main(int argc, char *argv[])
         }
     }
 
+    funlockfile(text);
     if (ferror(text)) {
         fclose(text);
         printf("Error reading %s.\n", text_path);
+        funlockfile(stdout);
         unload();
         return 1;
     }
@@ -84,6 +91,7 @@ int main(int argc, char *argv[])
     getrusage(RUSAGE_SELF, &usage_end);
     if (!unloaded) {
         printf("Could not unload %s.\n", dictionary);
+        funlockfile(stdout);
         return 1;
     }
     unload_seconds = calculate(&usage_start, &usage_end);
@@ -93,7 +101,7 @@ int main(int argc, char *argv[])
 
     // Output that could not be written is no success, though there is no
     // channel left to say so.
-    if (fflush(stdout) != 0 || ferror(stdout))
-        return 1;
-    return 0;
+    bool written = fflush(stdout) == 0 && !ferror(stdout);
+    funlockfile(stdout);
+    return written ? 0 : 1;
 }

@@ -12,6 +12,9 @@ int main()
         printf("don't exist");
         return 0;
     }
+    // Locked once for the whole staircase, so that each printf takes the
+    // lock's cheap recursive path instead of an atomic operation of its own.
+    flockfile(stdout);
     // Each loop tests for its last value before stepping, so that neither
     // i nor k is ever stepped past a height of INT_MAX.
     for (int i = 1;; i++) {
@@ -26,5 +29,6 @@ int main()
         if (i == n)
             break;
     }
+    funlockfile(stdout);
     return 0;
 }
