@@ -6,6 +6,7 @@
 // as the load and unload of speller must.
 //   floor_load DICTIONARY
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,7 +61,17 @@ int main(int argc, char *argv[])
     fclose(file);
     printf("%ld %s\n", words, table[0] != nullptr ? table[0]->letters : "");
     if (RELEASE) {
+        // With the same look-ahead as speller's unload: the size field of
+        // each entry some buckets ahead, and its link.
+        constexpr unsigned int AHEAD = 64;
         for (unsigned int b = 0; b < BUCKETS; b++) {
+            if (b + AHEAD < BUCKETS && table[b + AHEAD] != nullptr) {
+                const entry *e = table[b + AHEAD];
+                uintptr_t header =
+                    reinterpret_cast<uintptr_t>(e) - sizeof(size_t);
+                __builtin_prefetch(reinterpret_cast<const void *>(header));
+                __builtin_prefetch(&e->link);
+            }
             for (entry *e = table[b]; e != nullptr;) {
                 entry *next = e->link;
                 free(e);

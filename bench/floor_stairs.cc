@@ -13,7 +13,10 @@
 #endif
 constexpr int PUTCHAR = 0, PUTC = 1, LOCKED_PUTCHAR = 2;
 
-static void out(int c)
+// Built with -fno-inline, so that the C library's inline putchar, which is
+// putc, stays out: putchar is then the library's own, as the calls that the
+// compiler makes of stairgen's printf are.
+[[gnu::always_inline]] static inline void out(int c)
 {
     if (STYLE == PUTC)
         putc(c, stdout);

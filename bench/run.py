@@ -10,7 +10,7 @@ Times are medians of several runs.  Each ratio is the median of the ratios
 taken in single hyperfine runs, interleaved in rounds, and comes with its
 spread (the interquartile range over the rounds) and the number of rounds;
 the A/A row, speller against a copy of itself, shows how much of any ratio
-is noise.  aspell (aspell-en) and hunspell (hunspell-en-us) are measured
+is noise.  aspell (aspell-en) and hunspell (hunspell, hunspell-en-us) are measured
 when installed.
 """
 
@@ -164,7 +164,12 @@ def measure(scratch):
     times, ratio = paired(
         [f"{SPELLER} {LARGE} {texts[c]}" for c in sizes], 3)
     t = dict(zip(sizes, times))
-    m = {c: peaks_kb([SPELLER, LARGE, texts[c]]) for c in sizes}
+    # Peak memory varies by about 1% from run to run whatever the text, so
+    # it is sampled in interleaved rounds, a run of each size per round.
+    m = {c: [] for c in sizes}
+    for _ in range(1 if QUICK else 9):
+        for c in sizes:
+            m[c] += peaks_kb([SPELLER, LARGE, texts[c]], 1)
     for i, c in enumerate(sizes[1:], 1):
         r = ratio(i, 0).scaled(1 / c)
         row(f"speller, the Bible x{c}: time per copy", f"{t[c]:.3f} s",
