@@ -10,8 +10,8 @@ Times are medians of several runs.  Each ratio is the median of the ratios
 taken in single hyperfine runs, interleaved in rounds, and comes with its
 spread (the interquartile range over the rounds) and the number of rounds;
 the A/A row, speller against a copy of itself, shows how much of any ratio
-is noise.  aspell (aspell-en) and hunspell (hunspell, hunspell-en-us) are measured
-when installed.
+is noise.  aspell (aspell-en) and hunspell (hunspell, hunspell-en-us) are
+measured when installed.
 """
 
 import datetime
