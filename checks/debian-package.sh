@@ -2,13 +2,27 @@
 # Builds the Debian packages from a copy of the tree, lints them, installs
 # them, runs their autopkgtests against what is installed, and purges them
 # again. Run as root from the root of the repository; the packages and the
-# build log stay in the folder given (a scratch folder otherwise).
+# build log stay in the folder given, or go with the scratch folder used
+# when none is.
 #   sh checks/debian-package.sh [OUT_DIR]
 set -eu
-out=${1:-$(mktemp -d)}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
 packages="libvorel1 libvorel-dev speller speller-data"
+if [ $# -gt 0 ]; then
+  out=$1
+  mkdir -p "$out"
+  out=$(cd "$out" && pwd)
+  scratch=
+else
+  out=$(mktemp -d)
+  scratch=$out
+fi
+installed=
+# Whatever happens, the packages go again, and so does a scratch folder.
+cleanup() {
+  [ -z "$installed" ] || apt-get purge -y $packages > /dev/null 2>&1 || true
+  [ -z "$scratch" ] || rm -rf "$scratch"
+}
+trap cleanup EXIT
 
 for p in $packages; do
   if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
@@ -49,16 +63,16 @@ hardening-check --nocfprotection "$root/usr/bin/speller" \
 hardening-check --nocfprotection --nostackprotector "$root/usr/bin/stairgen"
 
 echo "== autopkgtest"
-trap 'apt-get purge -y $packages > /dev/null 2>&1 || true' EXIT
 # apt-get wants a path, not a bare name, to take a file.
 set -- 
 for deb in "$out"/*.deb; do
   case $deb in *-dbgsym_*) ;; *) set -- "$@" "$deb" ;; esac
 done
+installed=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" > "$out/install.log"
 autopkgtest --no-built-binaries "$src" -- null
 apt-get purge -y $packages > /dev/null
-trap - EXIT
+installed=
 for p in $packages; do
   if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
     echo "$p is still installed after the purge"
