@@ -65,9 +65,6 @@ class Ratio:
     def scaled(self, factor):
         return Ratio([v * factor for v in self.values])
 
-    def __le__(self, limit):
-        return self.median <= limit
-
 
 def paired(commands, rounds, shell=False):
     """Median wall seconds of each command, and a function giving the Ratio
@@ -125,13 +122,15 @@ def main():
     run(["cmake", "--build", "--preset", "bench"], cwd=ROOT)
     scratch = tempfile.mkdtemp()
     try:
-        measure(scratch)
+        lock = measure(scratch)
     finally:
         shutil.rmtree(scratch)
-    report()
+    report(lock)
 
 
 def measure(scratch):
+    """Fills the table; returns the nanoseconds that one putchar spends on
+    taking and releasing its lock."""
     empty = os.path.join(scratch, "empty")
     open(empty, "w").close()
     with open(BIBLE, "rb") as f:
@@ -151,7 +150,8 @@ def measure(scratch):
          f"{copy} {LARGE} {BIBLE}", f"{FLOOR}/floor_speller {BIBLE}"], 7)
     r = ratio(1, 0)
     row("speller, the Bible, dictionaries/large", f"{sp:.3f} s",
-        f"floor, text locked once {locked:.3f} s", r, "<= 1.05", r <= 1.05)
+        f"floor, text locked once {locked:.3f} s", r, "<= 1.05",
+        r.median <= 1.05)
     r = ratio(1, 3)
     row("speller, the Bible, dictionaries/large", f"{sp:.3f} s",
         f"floor, text locked per fread {fl:.3f} s", r)
@@ -188,7 +188,8 @@ def measure(scratch):
                                    f"{FLOOR}/floor_load {LARGE}"], 9)
     r = ratio(1, 0)
     row("speller on an empty text (load, size, unload)", f"{sp * 1e3:.1f} ms",
-        f"floor, load and release {rel * 1e3:.1f} ms", r, "<= 1.10", r <= 1.10)
+        f"floor, load and release {rel * 1e3:.1f} ms", r, "<= 1.10",
+        r.median <= 1.10)
     r = ratio(1, 2)
     row("speller on an empty text (load, size, unload)", f"{sp * 1e3:.1f} ms",
         f"floor, load alone {fl * 1e3:.1f} ms", r)
@@ -258,17 +259,14 @@ def measure(scratch):
     r = ratio(1, 0)
     row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
         f"floor, putchar locked once {locked * 1e3:.1f} ms", r, "<= 1.10",
-        r <= 1.10)
+        r.median <= 1.10)
     row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
         f"floor, putc {putc * 1e3:.1f} ms", ratio(1, 2))
     row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
         f"floor, putchar locked each time {plain * 1e3:.1f} ms", ratio(1, 3))
-    # The bytes of the staircase, and what a putchar costs with its lock.
+    # The bytes of the staircase, and what a putchar's lock costs in each.
     chars = 8 + 3000 * 3001 + 3000
-    MACHINE["putchar"] = (plain - locked) * 1e9 / chars
-
-
-MACHINE = {}
+    return (plain - locked) * 1e9 / chars
 
 
 def cpu_model():
@@ -282,13 +280,12 @@ def cpu_model():
     return "an unknown processor"
 
 
-def report():
+def report(lock):
     head = ("what", "figure", "against", "ratio", "spread (IQR)", "rounds",
             "target", "met")
     lines = ["| " + " | ".join(head) + " |",
              "|" + "|".join(" --- " for _ in head) + "|"]
     lines += ["| " + " | ".join(r) + " |" for r in rows]
-    lock = MACHINE.get("putchar")
     stamp = (f"Measured {datetime.date.today().isoformat()} on {os.cpu_count()} "
              f"cores of {cpu_model()}, where taking and releasing the lock "
              f"of a putchar costs {lock:.1f} ns, by `python3 bench/run.py`"

@@ -24,12 +24,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for p in $packages; do
-  if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
-    echo "$p is installed already: this check would remove it"
-    exit 1
-  fi
-done
+# any_installed: prints the first of the packages that is installed.
+any_installed() {
+  for p in $packages; do
+    if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
+      echo "$p"
+      return 0
+    fi
+  done
+  return 1
+}
+
+if p=$(any_installed); then
+  echo "$p is installed already: this check would remove it"
+  exit 1
+fi
 
 # dpkg-buildpackage writes beside the source folder, so build in a copy.
 src=$out/speller-1.0.0
@@ -73,10 +82,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" > "$out/install.log"
 autopkgtest --no-built-binaries "$src" -- null
 apt-get purge -y $packages > /dev/null
 installed=
-for p in $packages; do
-  if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
-    echo "$p is still installed after the purge"
-    exit 1
-  fi
-done
+if p=$(any_installed); then
+  echo "$p is still installed after the purge"
+  exit 1
+fi
 echo "packages built, clean, installed, tested and purged"

@@ -66,13 +66,20 @@ class SpellerTest : public testing::Test {
         write_file(dir_ + "/" + name, bytes);
     }
 
+    // The command line of program with args after it.
+    static std::vector<std::string>
+    command(const char *program, const std::vector<std::string> &args)
+    {
+        std::vector<std::string> argv{program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
+    }
+
     process_result run(const std::vector<std::string> &args,
                        const std::vector<std::string> &env = {},
                        const char *program = SPELLER)
     {
-        std::vector<std::string> argv{program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        process_result r = run_process(argv, dir_, env);
+        process_result r = run_process(command(program, args), dir_, env);
         r.out = mask_times(r.out);
         return r;
     }
@@ -80,9 +87,7 @@ class SpellerTest : public testing::Test {
     // run, with the peak memory of speller measured.
     process_result run_measured(const std::vector<std::string> &args)
     {
-        std::vector<std::string> argv{SPELLER};
-        argv.insert(argv.end(), args.begin(), args.end());
-        process_result r = ::run_measured(argv, dir_);
+        process_result r = ::run_measured(command(SPELLER, args), dir_);
         r.out = mask_times(r.out);
         return r;
     }
@@ -98,10 +103,8 @@ class SpellerTest : public testing::Test {
     process_result run_clocked(const std::vector<std::string> &args,
                                const char *program = SPELLER)
     {
-        std::vector<std::string> argv{program};
-        argv.insert(argv.end(), args.begin(), args.end());
         return run_process(
-            argv, dir_,
+            command(program, args), dir_,
             {std::string("LD_PRELOAD=") + FAULT_LIBRARY, "FAULT_CLOCK=1"});
     }
 

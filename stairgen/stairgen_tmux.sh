@@ -17,25 +17,21 @@ screen() {
   tmux -L "$socket" capture-pane -p -t test | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'
 }
 
-# count_of TEXT: how many times the screen shows TEXT.
-count_of() {
-  screen | grep -oF -- "$1" | wc -l
+# shows TEXT N: the screen shows TEXT at least N times.
+shows() {
+  [ "$(screen | grep -oF -- "$1" | wc -l)" -ge "$2" ]
 }
 
-# Waits up to twenty seconds for the screen to show $1 at least $2 times;
-# false once the deadline has passed.
-wait_for() {
-  deadline=$(($(date +%s) + 20))
-  while [ "$(count_of "$1")" -lt "$2" ]; do
-    [ "$(date +%s)" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
+# shows_all SCREEN: the screen is exactly SCREEN.
+shows_all() {
+  [ "$(screen)" = "$1" ]
 }
 
-# Waits up to twenty seconds for the whole screen to be $1.
-wait_for_screen() {
+# within TEST...: runs TEST until it holds, for twenty seconds at the most;
+# false once that deadline has passed.
+within() {
   deadline=$(($(date +%s) + 20))
-  while [ "$(screen)" != "$1" ]; do
+  until "$@"; do
     [ "$(date +%s)" -lt "$deadline" ] || return 1
     sleep 0.05
   done
@@ -57,7 +53,7 @@ run() {
   prompts=0
   for keys in "$@"; do
     prompts=$((prompts + 1))
-    if ! wait_for "height:" "$prompts"; then
+    if ! within shows "height:" "$prompts"; then
       printf '%s: prompt %d never showed; the screen shows\n%s\n' \
         "$name" "$prompts" "$(screen)"
       status=1
@@ -67,7 +63,7 @@ run() {
     tmux -L "$socket" send-keys -t test -l "$keys"
     tmux -L "$socket" send-keys -t test Enter
   done
-  if ! wait_for_screen "$expected"; then
+  if ! within shows_all "$expected"; then
     printf '%s: the screen shows\n%s\ninstead of\n%s\n' "$name" "$(screen)" "$expected"
     status=1
   fi

@@ -124,11 +124,14 @@ FILE *fopen(const char *path, const char *mode)
 }
 
 static long clock_reads;
+static int clock_scripted = -1; /* -1 until the setting has been read */
 
 int getrusage(__rusage_who_t who, struct rusage *usage)
 {
     static int (*real_getrusage)(__rusage_who_t, struct rusage *);
-    if (setting("FAULT_CLOCK") == 0) {
+    if (clock_scripted < 0)
+        clock_scripted = setting("FAULT_CLOCK") != 0;
+    if (!clock_scripted) {
         if (real_getrusage == NULL) {
             void *symbol = dlsym(RTLD_NEXT, "getrusage");
             memcpy(&real_getrusage, &symbol, sizeof symbol);
@@ -164,7 +167,7 @@ __attribute__((destructor)) static void report(void)
     static const char message[] = "fault not reached\n";
     if (fault_asked && !fault_reached)
         (void)!write(2, message, sizeof message - 1);
-    if (setting("FAULT_CLOCK") != 0)
+    if (clock_scripted > 0 || setting("FAULT_CLOCK") != 0)
         say("clock read ", clock_reads, " times\n");
     /* The runner closes every descriptor above 2 before the program
        starts, so any open now is the program's own. */
