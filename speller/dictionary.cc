@@ -140,7 +140,9 @@ static bool read_word(FILE *file, char letters[WORD_MAX + 1])
         int next = getc(file);
         if (next == EOF || isspace(next))
             return true;
-        // The rest of the word, up to white space but not past it.
-        fscanf(file, "%*[^\t\n\v\f\r ]");
+        // The rest of the word, up to white space but not past it; at the
+        // end of the file or a failed read, no word is left.
+        if (fscanf(file, "%*[^\t\n\v\f\r ]") == EOF)
+            return false;
     }
 }

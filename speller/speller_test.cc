@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -143,6 +145,37 @@ TEST_F(SpellerTest, DefaultDictionary)
     write("text", "the cat sta\n");
     process_result r = run({"text"});
     EXPECT_EQ(r.out, HEADING + "sta\n" + summary(1, 2, 3));
+    EXPECT_EQ(r.status, 0);
+}
+
+// A text and a word list that each reach past 2 GiB, the limit of 32-bit
+// file offsets, with words on both sides of it: sparse files, whose hole
+// reads as NUL bytes, a delimiter in the text and one over-long word in the
+// list.  A 64-bit system has 64-bit offsets by nature; on a 32-bit one the
+// test reads 2 GiB one byte at a time.
+TEST_F(SpellerTest, FilesBeyondTwoGigabytes)
+{
+    if (sizeof(void *) > 4)
+        GTEST_SKIP() << "64-bit offsets are this system's own";
+    constexpr off_t BEYOND = (off_t{1} << 31) + 4096;
+    struct {
+        const char *name;
+        std::string head, tail;
+    } files[] = {
+        {"dict", "aardvark\n", "\nzebra\n"},
+        {"text", "aardvark zebra\n", "\nzebra zebrz\n"},
+    };
+    for (const auto &f : files) {
+        write(f.name, f.head);
+        int fd = open((dir_ + "/" + f.name).c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0) << f.name;
+        ASSERT_EQ(pwrite(fd, f.tail.data(), f.tail.size(), BEYOND),
+                  static_cast<ssize_t>(f.tail.size()))
+            << f.name;
+        ASSERT_EQ(close(fd), 0) << f.name;
+    }
+    process_result r = run({"dict", "text"});
+    EXPECT_EQ(r.out, HEADING + "zebrz\n" + summary(1, 2, 4));
     EXPECT_EQ(r.status, 0);
 }
 

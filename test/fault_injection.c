@@ -15,6 +15,10 @@
  * open\n" for each descriptor above 2 that the program did not close.
  */
 
+/* The C library's own offset size, so that fopen and fopen64 can each be
+   defined under its own name: a program built with 64-bit offsets on a
+   32-bit system calls the second. */
+#undef _FILE_OFFSET_BITS
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -57,8 +61,8 @@ void *malloc(size_t size)
 
 struct cookie {
     int fd;
-    off_t offset;
-    off_t fail_at;
+    off64_t offset;
+    off64_t fail_at;
     int once;
     int armed;
 };
@@ -73,7 +77,7 @@ static ssize_t cookie_read(void *v, char *buffer, size_t size)
         errno = EIO;
         return -1;
     }
-    if (c->armed && (off_t)size > c->fail_at - c->offset)
+    if (c->armed && (off64_t)size > c->fail_at - c->offset)
         size = (size_t)(c->fail_at - c->offset);
     ssize_t n = read(c->fd, buffer, size);
     if (n > 0)
@@ -89,23 +93,29 @@ static int cookie_close(void *v)
     return status;
 }
 
-FILE *fopen(const char *path, const char *mode)
-{
-    static FILE *(*real_fopen)(const char *, const char *);
-    if (real_fopen == NULL) {
-        void *symbol = dlsym(RTLD_NEXT, "fopen");
-        memcpy(&real_fopen, &symbol, sizeof symbol);
-    }
+typedef FILE *opener(const char *, const char *);
 
+/* The C library's function of that name, looked up once into *real. */
+static opener *next_opener(opener **real, const char *name)
+{
+    if (*real == NULL) {
+        void *symbol = dlsym(RTLD_NEXT, name);
+        memcpy(real, &symbol, sizeof symbol);
+    }
+    return *real;
+}
+
+static FILE *open_stream(const char *path, const char *mode, opener *real)
+{
     const char *target = getenv("FAULT_READ_PATH");
     if (target == NULL || strcmp(path, target) != 0)
-        return real_fopen(path, mode);
+        return real(path, mode);
     fault_asked = 1;
 
     struct cookie *c = malloc(sizeof *c);
     if (c == NULL)
         return NULL;
-    c->fd = open(path, O_RDONLY);
+    c->fd = open(path, O_RDONLY | O_LARGEFILE);
     if (c->fd < 0) {
         free(c);
         return NULL;
@@ -121,6 +131,18 @@ FILE *fopen(const char *path, const char *mode)
         free(c);
     }
     return stream;
+}
+
+FILE *fopen(const char *path, const char *mode)
+{
+    static opener *real;
+    return open_stream(path, mode, next_opener(&real, "fopen"));
+}
+
+FILE *fopen64(const char *path, const char *mode)
+{
+    static opener *real;
+    return open_stream(path, mode, next_opener(&real, "fopen64"));
 }
 
 static long clock_reads;

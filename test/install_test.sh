@@ -42,7 +42,7 @@ got=$(printf 'x\n41\n' | "$scratch/by-pkg-config")
 cp -a "$prefix" "$scratch/moved"
 moved_libdir=$scratch/moved/${libdir#"$prefix/"}
 cmake -S "$source/test/install_consumer" -B "$scratch/consumer" \
-  -DCMAKE_PREFIX_PATH="$scratch/moved" -DCMAKE_BUILD_RPATH="$moved_libdir" \
+  -G "$generator" -DCMAKE_PREFIX_PATH="$scratch/moved" -DCMAKE_BUILD_RPATH="$moved_libdir" \
   > /dev/null
 cmake --build "$scratch/consumer" > /dev/null
 got=$(printf '7\n' | "$scratch/consumer/consumer")
