@@ -4,12 +4,15 @@
 # tracked files. The root goes again whatever happens, and so does the
 # emulation of a foreign architecture that this script had to set up.
 #   sh checks/chroot.sh ARCH PACKAGES COMMAND [OUT_DIR]
+# ARCH may be a comma-separated list: the first is the root's own, the
+# others are foreign ones of its package manager, for cross builds.
 # PACKAGES is a comma-separated list to install first; COMMAND runs as root
 # under sh -e in /src, a copy of the tree; what it leaves in /out is copied
 # to OUT_DIR. Needs root, mmdebstrap and arch-test, and for an architecture
 # this kernel cannot run, qemu-user-static and binfmt_misc.
 set -eu
-arch=$1
+arches=$1
+arch=${arches%%,*}
 packages=$2
 command=$3
 out=${4:-}
@@ -87,5 +90,5 @@ set -- --customize-hook='mkdir "$1/src" "$1/out"' \
   --customize-hook="copy-in $scratch/step /" \
   --customize-hook='chroot "$1" env -i HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e /step'
 [ -z "$out" ] || set -- "$@" --customize-hook="sync-out /out $out"
-mmdebstrap --variant=apt --arch="$arch" --include="$packages" "$@" \
+mmdebstrap --variant=apt --architectures="$arches" --include="$packages" "$@" \
   bookworm /dev/null "$scratch/sources"

@@ -59,17 +59,11 @@ for deb in "$out"/*.deb; do
   dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print "   ", $6, $7, $8 }'
 done
 
-echo "== hardening-check"
-# Debian 12's C start files carry no IBT and SHSTK properties, so no program
-# linked there can have control-flow protection: that one is not asked for.
-dpkg-deb -x "$(ls "$out"/speller_1.0.0_*.deb)" "$out/speller-root"
-dpkg-deb -x "$(ls "$out"/libvorel1_1.0.0_*.deb)" "$out/speller-root"
+echo "== ELF checks"
 root=$out/speller-root
-hardening-check --nocfprotection "$root/usr/bin/speller" \
-  "$root"/usr/lib/*/libvorel.so.1.0.0
-# stairgen is built with the stack protector too, but no function of it has
-# an array on the stack, so there is no canary for the check to find.
-hardening-check --nocfprotection --nostackprotector "$root/usr/bin/stairgen"
+dpkg-deb -x "$(ls "$out"/speller_1.0.0_*.deb)" "$root"
+dpkg-deb -x "$(ls "$out"/libvorel1_1.0.0_*.deb)" "$root"
+sh checks/elf-checks.sh "$root"
 
 echo "== autopkgtest"
 # apt-get wants a path, not a bare name, to take a file.

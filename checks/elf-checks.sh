@@ -1,0 +1,20 @@
+#!/bin/sh
+# The checks of the packaged binaries that need no running them, so that
+# they also serve for a cross build: what each needs at run time, what
+# libvorel exports, and the hardening of Debian's build flags.
+#   sh checks/elf-checks.sh ROOT
+# ROOT holds the speller and libvorel1 packages unpacked.
+set -eu
+root=$1
+test=$(cd "$(dirname "$0")/../test" && pwd)
+library=$(ls "$root"/usr/lib/*/libvorel.so.1)
+sh "$test/needs_libc_only.sh" "$root/usr/bin/speller"
+sh "$test/needs_libc_only.sh" "$library"
+sh "$test/needs_libc_only.sh" "$root/usr/bin/stairgen" libvorel.so.1
+sh "$test/exports_only.sh" "$library" get_int
+# Debian 12's C start files carry no IBT and SHSTK properties, so no program
+# linked there can have control-flow protection: that one is not asked for.
+hardening-check --nocfprotection "$root/usr/bin/speller" "$library"
+# stairgen is built with the stack protector too, but no function of it has
+# an array on the stack, so there is no canary for the check to find.
+hardening-check --nocfprotection --nostackprotector "$root/usr/bin/stairgen"
