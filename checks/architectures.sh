@@ -1,9 +1,10 @@
 #!/bin/sh
 # The builds beyond this machine's own, each in a pristine root that
 # checks/chroot.sh makes and removes:
-#   i386          the test suite, built and run natively as 32-bit x86;
+#   i386          the test suite, built and run natively as 32-bit x86,
+#                 and lintian on the packages;
 #   arm64         the Debian package build with its tests, under qemu-user,
-#                 and lintian on it;
+#                 and lintian on its packages;
 #   cross         the programs and the library cross-built for armhf and
 #                 mips64el with the package's flags, and the ELF checks,
 #                 which need no emulator;
@@ -33,15 +34,26 @@ package='package() {
 
 case $step in
 i386)
-  exec sh "$here/chroot.sh" i386 "$suite" 'cmake --workflow --preset default' $out
+  # The packages too, for lintian's view of a 32-bit build; their build
+  # leaves out the suite, which runs next.
+  exec sh "$here/chroot.sh" i386 "$suite,build-essential,debhelper,lintian" "
+$build_deps
+$package
+DEB_BUILD_OPTIONS=nocheck package /build
+$lint /build/speller_1.0.0_i386.changes
+cp /build/*.deb /build/*.changes /out
+cmake --workflow --preset default" $out
   ;;
 arm64)
-  exec sh "$here/chroot.sh" arm64 build-essential,debhelper,lintian "
+  # lintian runs on this machine afterwards: emulated, its hundreds of
+  # Perl modules would take longer to install than the build takes.
+  [ -n "$out" ] || { out=$(mktemp -d); trap 'rm -rf "$out"' EXIT; }
+  sh "$here/chroot.sh" arm64 build-essential,debhelper "
 $build_deps
 $package
 package /build
-$lint /build/speller_1.0.0_arm64.changes
-cp /build/*.deb /build/*.changes /build/build.log /out" $out
+cp /build/*.deb /build/*.changes /build/build.log /out" "$out"
+  $lint "$out/speller_1.0.0_arm64.changes"
   ;;
 cross)
   # With the cross compilers alone: the C libraries of the foreign
@@ -52,9 +64,9 @@ cross)
   exec sh "$here/chroot.sh" amd64 \
     cmake,ninja-build,dpkg-dev,devscripts,crossbuild-essential-armhf,crossbuild-essential-mips64el "
 mkdir -p /build
-for arch in armhf mips64el; do
+for arch in armhf mips64el; do (
   echo \"== \$arch\"
-  eval \"\$(dpkg-architecture -a\$arch -s)\"
+  eval \"\$(dpkg-architecture -f -a\$arch -s)\"
   eval \"\$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)\"
   # As debhelper does for CMake, which reads no CPPFLAGS.
   CFLAGS=\"\$CFLAGS \$CPPFLAGS\" CXXFLAGS=\"\$CXXFLAGS \$CPPFLAGS\"
@@ -67,9 +79,12 @@ for arch in armhf mips64el; do
   cmake --build /build/\$arch >> /build/\$arch.log
   if grep -i warning /build/\$arch.log; then exit 1; fi
   DESTDIR=/build/\$arch-root cmake --install /build/\$arch > /dev/null
-  sh checks/elf-checks.sh /build/\$arch-root
   readelf -h /build/\$arch-root/usr/bin/speller | grep Machine
-done" $out
+  # The host's objdump cannot read these: the stack clash check says
+  # unknown, which hardening-check does not count as a failure, and its
+  # complaint goes to a log of its own.
+  sh checks/elf-checks.sh /build/\$arch-root 2> /build/\$arch-objdump.log
+) done" $out
   ;;
 reproducible)
   # The second build differs in the length of its path, its umask, time

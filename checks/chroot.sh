@@ -90,5 +90,10 @@ set -- --customize-hook='mkdir "$1/src" "$1/out"' \
   --customize-hook="copy-in $scratch/step /" \
   --customize-hook='chroot "$1" env -i HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e /step'
 [ -z "$out" ] || set -- "$@" --customize-hook="sync-out /out $out"
-mmdebstrap --variant=apt --architectures="$arches" --include="$packages" "$@" \
+# Without manual pages, documents and translations, which no step reads:
+# under emulation, their triggers are most of the root's making.
+mmdebstrap --variant=apt --architectures="$arches" --include="$packages" \
+  --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
+  --dpkgopt='path-exclude=/usr/share/doc/*' \
+  --dpkgopt='path-exclude=/usr/share/locale/*' "$@" \
   bookworm /dev/null "$scratch/sources"
