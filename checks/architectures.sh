@@ -41,7 +41,7 @@ $build_deps
 $package
 DEB_BUILD_OPTIONS=nocheck package /build
 $lint /build/speller_1.0.0_i386.changes
-cp /build/*.deb /build/*.changes /out
+cp /build/*.deb /build/*.changes /build/*.buildinfo /out
 cmake --workflow --preset default" $out
   ;;
 arm64)
@@ -52,7 +52,7 @@ arm64)
 $build_deps
 $package
 package /build
-cp /build/*.deb /build/*.changes /build/build.log /out" "$out"
+cp /build/*.deb /build/*.changes /build/*.buildinfo /build/build.log /out" "$out"
   $lint "$out/speller_1.0.0_arm64.changes"
   ;;
 cross)
