@@ -27,7 +27,9 @@ trap cleanup EXIT
 # any_installed: prints the first of the packages that is installed.
 any_installed() {
   for p in $packages; do
-    if dpkg-query -W -f '${Status}' "$p" 2>/dev/null | grep -q installed; then
+    # The state alone, whole: "not-installed" and "half-installed" hold
+    # the word too.
+    if [ "$(dpkg-query -W -f '${db:Status-Status}' "$p" 2>/dev/null)" = installed ]; then
       echo "$p"
       return 0
     fi
@@ -40,11 +42,12 @@ if p=$(any_installed); then
   exit 1
 fi
 
-# dpkg-buildpackage writes beside the source folder, so build in a copy.
+# dpkg-buildpackage writes beside the source folder, so build in a copy,
+# of the tracked files alone.
 src=$out/speller-1.0.0
 rm -rf "$src"
 mkdir "$src"
-git ls-files -z --cached --others --exclude-standard |
+git ls-files -z |
   tar --null -T - -cf - | tar -xf - -C "$src"
 (cd "$src" && dpkg-buildpackage -us -uc -b) > "$out/build.log" 2>&1 ||
   { tail -50 "$out/build.log"; echo "dpkg-buildpackage failed"; exit 1; }

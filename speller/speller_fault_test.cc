@@ -173,6 +173,7 @@ TEST_F(SpellerTest, OutputToAFullDevice)
 // that does not grow with the text.
 TEST_F(SpellerTest, HostileTexts)
 {
+    SKIP_WITHOUT_GNU_TIME();
     write("empty", "");
     write("small", "a\n");
     process_result baseline = run_measured({"empty", "small"});
@@ -248,6 +249,7 @@ TEST_F(SpellerTest, FifoAsText)
 // grows with the words stored, not with the bytes read.
 TEST_F(SpellerTest, HostileDictionaries)
 {
+    SKIP_WITHOUT_GNU_TIME();
     write("text", "word WORD ward\n");
     write("small", "word\n");
     process_result baseline = run_measured({"small", "text"});

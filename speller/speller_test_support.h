@@ -41,6 +41,14 @@ inline std::string mask_times(const std::string &out)
     return std::regex_replace(out, time, "$010.00\n");
 }
 
+// The peak-memory tests need GNU time, which the configure may not have
+// found.
+#define SKIP_WITHOUT_GNU_TIME()                                                \
+    do {                                                                       \
+        if (GNU_TIME[0] == '\0')                                               \
+            GTEST_SKIP() << "GNU time was not found at configure";             \
+    } while (0)
+
 inline std::string lines(const std::vector<std::string> &words)
 {
     std::string out;

@@ -140,7 +140,7 @@ process_result run_measured(const std::vector<std::string> &argv,
                             const std::vector<std::string> &env)
 {
     std::string report = make_temp_dir();
-    std::vector<std::string> timed{"/usr/bin/time", "-f", "%M", "-o",
+    std::vector<std::string> timed{GNU_TIME, "-f", "%M", "-o",
                                    report + "/peak"};
     timed.insert(timed.end(), argv.begin(), argv.end());
     process_result result = run_process(timed, cwd, env);
