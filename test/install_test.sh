@@ -37,6 +37,12 @@ eval "cc -o \"\$scratch/by-pkg-config\" \"\$source/test/install_consumer/main.c\
 got=$(printf 'x\n41\n' | "$scratch/by-pkg-config")
 [ "$got" = "number 1: number 1: got 41" ] || fail "pkg-config build printed: $got"
 
+# The archive, linked in whole: the program needs no libvorel to run.
+cc -o "$scratch/static" "$source/test/install_consumer/main.c" \
+  -I "$prefix/include" "$libdir/libvorel.a"
+got=$(printf '5\n' | "$scratch/static")
+[ "$got" = "number 1: got 5" ] || fail "static build printed: $got"
+
 # find_package, from a copy of the prefix elsewhere: the CMake package is
 # relocatable.
 cp -a "$prefix" "$scratch/moved"
