@@ -6,7 +6,7 @@
 # when none is.
 #   sh checks/debian-package.sh [OUT_DIR]
 set -eu
-packages="libvorel1 libvorel-dev speller speller-data"
+packages="libvorel1 libvorel-dev speller speller-data stairgen"
 if [ $# -gt 0 ]; then
   out=$1
   mkdir -p "$out"
@@ -64,8 +64,9 @@ done
 
 echo "== ELF checks"
 root=$out/speller-root
-dpkg-deb -x "$(ls "$out"/speller_1.0.0_*.deb)" "$root"
-dpkg-deb -x "$(ls "$out"/libvorel1_1.0.0_*.deb)" "$root"
+for p in speller stairgen libvorel1; do
+  dpkg-deb -x "$(ls "$out"/${p}_1.0.0_*.deb)" "$root"
+done
 sh checks/elf-checks.sh "$root"
 
 echo "== autopkgtest"

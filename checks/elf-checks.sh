@@ -3,7 +3,7 @@
 # they also serve for a cross build: what each needs at run time, what
 # libvorel exports, and the hardening of Debian's build flags.
 #   sh checks/elf-checks.sh ROOT
-# ROOT holds the speller and libvorel1 packages unpacked.
+# ROOT holds the speller, stairgen and libvorel1 packages unpacked.
 set -eu
 root=$1
 test=$(cd "$(dirname "$0")/../test" && pwd)
