@@ -10,7 +10,12 @@
 #include <cstdio>
 #include <sys/resource.h>
 
-constexpr const char *DEFAULT_DICTIONARY = "dictionaries/large";
+// Relative to the working directory, unless the build names another path,
+// as a package does with the word list it installs.
+#ifndef SPELLER_DEFAULT_DICTIONARY
+#define SPELLER_DEFAULT_DICTIONARY "dictionaries/large"
+#endif
+constexpr const char *DEFAULT_DICTIONARY = SPELLER_DEFAULT_DICTIONARY;
 
 int main(int argc, char *argv[])
 {

@@ -29,14 +29,6 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
     } cases[] = {
         {"no argument", {}, USAGE, 1},
         {"three arguments", {"dict", "text", "text"}, USAGE, 1},
-        {"default dictionary missing",
-         {"text"},
-         "Could not load dictionaries/large.\n",
-         1},
-        {"default dictionary and text missing",
-         {"absent"},
-         "Could not load dictionaries/large.\n",
-         1},
         {"dictionary and text missing",
          {"nodict", "notext"},
          "Could not load nodict.\n",
@@ -138,8 +130,24 @@ TEST_F(SpellerTest, TimedCalls)
     }
 }
 
+// The default word list, absent: from the scratch folder, or where the
+// build put an absolute path, unless a list is installed there.
+TEST_F(SpellerTest, DefaultDictionaryMissing)
+{
+    if (DEFAULT_DICTIONARY[0] == '/' && access(DEFAULT_DICTIONARY, F_OK) == 0)
+        GTEST_SKIP() << DEFAULT_DICTIONARY " is installed";
+    write("text", "cat\n");
+    for (const char *text : {"text", "absent"}) {
+        process_result r = run({text});
+        EXPECT_EQ(r.out, "Could not load " DEFAULT_DICTIONARY ".\n") << text;
+        EXPECT_EQ(r.status, 1) << text;
+    }
+}
+
 TEST_F(SpellerTest, DefaultDictionary)
 {
+    if (std::string(DEFAULT_DICTIONARY) != "dictionaries/large")
+        GTEST_SKIP() << "the build loads " DEFAULT_DICTIONARY " by default";
     ASSERT_EQ(mkdir((dir_ + "/dictionaries").c_str(), 0755), 0);
     write("dictionaries/large", "The\ncat\n");
     write("text", "the cat sta\n");

@@ -27,7 +27,7 @@ check() {
 
 input=/dev/null
 cd "$root" || exit 1
-check "the Bible with the default dictionary" 0 "$speller" texts/kjv.txt
+check "the Bible with the shipped dictionary" 0 "$speller" dictionaries/large texts/kjv.txt
 check "the Bible with an empty dictionary" 0 "$speller" "$scratch/empty" texts/kjv.txt
 check "a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
 check "a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"
