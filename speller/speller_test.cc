@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -146,10 +147,11 @@ TEST_F(SpellerTest, DefaultDictionaryMissing)
 
 TEST_F(SpellerTest, DefaultDictionary)
 {
-    if (std::string(DEFAULT_DICTIONARY) != "dictionaries/large")
+    if (DEFAULT_DICTIONARY[0] == '/')
         GTEST_SKIP() << "the build loads " DEFAULT_DICTIONARY " by default";
-    ASSERT_EQ(mkdir((dir_ + "/dictionaries").c_str(), 0755), 0);
-    write("dictionaries/large", "The\ncat\n");
+    std::filesystem::create_directories(
+        std::filesystem::path(dir_ + "/" DEFAULT_DICTIONARY).parent_path());
+    write(DEFAULT_DICTIONARY, "The\ncat\n");
     write("text", "the cat sta\n");
     process_result r = run({"text"});
     EXPECT_EQ(r.out, HEADING + "sta\n" + summary(1, 2, 3));
