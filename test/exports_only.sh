@@ -4,7 +4,7 @@
 # architecture, so this also serves for a cross build.
 library=$1
 shift
-exported=$(readelf --dyn-syms -W "$library" |
+exported=$("${READELF:-readelf}" --dyn-syms -W "$library" |
   awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" { sub(/@.*/, "", $8); print $8 }' |
   sort)
 allowed=$(printf '%s\n' "$@" | sort)

@@ -6,7 +6,7 @@
 # ld64.so.N, by architecture.
 program=$1
 shift
-needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+needed=$("${READELF:-readelf}" -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
   grep -Ev '^ld(-linux[^/]*|64)?\.so\.[0-9]+$' | sort)
 allowed=$(printf '%s\n' libc.so.6 "$@" | sort)
 if [ "$needed" != "$allowed" ]; then
