@@ -69,14 +69,24 @@ for p in speller stairgen libvorel1; do
 done
 sh checks/elf-checks.sh "$root"
 
+echo "== the README's lines after the build"
+# As a newcomer runs them, from the source folder, whose parent holds the
+# packages: the install line, with its own set of packages, and the run.
+sh checks/readme.sh packages | sed '1,/^dpkg-buildpackage/d' > "$out/after-build"
+installed=yes
+(cd "$src" && DEBIAN_FRONTEND=noninteractive sh -ex "$out/after-build") \
+  > "$out/install.log" 2>&1 || { cat "$out/install.log"; exit 1; }
+# The last of them and what it printed.
+awk '/^\+ / { last = "" } { last = last $0 "\n" } END { printf "%s", last }' \
+  "$out/install.log"
+
 echo "== autopkgtest"
-# apt-get wants a path, not a bare name, to take a file.
-set -- 
+set --
 for deb in "$out"/*.deb; do
+  # apt-get wants a path, not a bare name, to take a file.
   case $deb in *-dbgsym_*) ;; *) set -- "$@" "$deb" ;; esac
 done
-installed=yes
-DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" > "$out/install.log"
+DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" >> "$out/install.log"
 autopkgtest --no-built-binaries "$src" -- null
 apt-get purge -y $packages > /dev/null
 installed=
