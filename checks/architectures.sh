@@ -18,8 +18,8 @@ step=$1
 out=${2:-}
 here=$(dirname "$0")
 
-# What the test suite needs, as for the README's test command.
-suite=cmake,ninja-build,g++,libgtest-dev,valgrind,tmux,binutils,time,pkgconf,groff-base,mandoc
+# What the test suite needs, as the README's set-up installs it.
+suite=$(sh "$here/readme.sh" --packages tests | paste -sd, -)
 # The package build's own needs come from debian/control.
 build_deps='apt-get build-dep -y ./ > /dev/null'
 lint='lintian --pedantic --display-info --fail-on error,warning'

@@ -6,10 +6,11 @@
 #   sh checks/chroot.sh ARCH PACKAGES COMMAND [OUT_DIR]
 # ARCH may be a comma-separated list: the first is the root's own, the
 # others are foreign ones of its package manager, for cross builds.
-# PACKAGES is a comma-separated list to install first; COMMAND runs as root
-# under sh -e in /src, a copy of the tree; what it leaves in /out is copied
-# to OUT_DIR. Needs root, mmdebstrap and arch-test, and for an architecture
-# this kernel cannot run, qemu-user-static and binfmt_misc.
+# PACKAGES is a comma-separated list to install first, maybe empty;
+# COMMAND runs as root under sh -e in /src, a copy of the tree; what it
+# leaves in /out is copied to OUT_DIR. Needs root, mmdebstrap and
+# arch-test, and for an architecture this kernel cannot run,
+# qemu-user-static and binfmt_misc.
 set -eu
 arches=$1
 arch=${arches%%,*}
@@ -92,7 +93,8 @@ set -- --customize-hook='mkdir "$1/src" "$1/out"' \
 [ -z "$out" ] || set -- "$@" --customize-hook="sync-out /out $out"
 # Without manual pages, documents and translations, which no step reads:
 # under emulation, their triggers are most of the root's making.
-mmdebstrap --variant=apt --architectures="$arches" --include="$packages" \
+[ -z "$packages" ] || set -- --include="$packages" "$@"
+mmdebstrap --variant=apt --architectures="$arches" \
   --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
   --dpkgopt='path-exclude=/usr/share/doc/*' \
   --dpkgopt='path-exclude=/usr/share/locale/*' "$@" \

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Prints the README's set-up commands for one use, so that CI installs and
+# runs what a newcomer pastes, and the README cannot drift from what works.
+#   sh checks/readme.sh USE             the commands, one per line
+#   sh checks/readme.sh --packages USE  the packages its apt-get install
+#                                       lines name, our own .deb files
+#                                       left out
+# USE is the name in a "<!-- set-up: USE -->" line, which comes right
+# before the block of sh that it names.
+set -eu
+packages=
+if [ "$1" = --packages ]; then
+  packages=yes
+  shift
+fi
+use=$1
+readme=$(dirname "$0")/../README.md
+
+block=$(awk -v mark="<!-- set-up: $use -->" '
+  $0 == mark { found = 1; next }
+  found == 1 && /^```sh$/ { found = 2; next }
+  found == 2 && /^```$/ { exit }
+  found == 2 { print }
+' "$readme")
+if [ -z "$block" ]; then
+  echo "README.md has no set-up block named $use" >&2
+  exit 1
+fi
+if [ -z "$packages" ]; then
+  printf '%s\n' "$block"
+  exit 0
+fi
+printf '%s\n' "$block" | awk '
+  $1 == "apt-get" && $2 == "install" {
+    for (i = 3; i <= NF; i++)
+      if ($i ~ /^[a-z0-9][a-z0-9+.-]+$/ && $i !~ /\.deb$/)
+        print $i
+  }'
