@@ -130,10 +130,11 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
     }
 }
 
-// Output that cannot be written is no success; the failure paths keep
-// their status.  Each row runs once to a pipe, to show the path it takes,
-// and once to a full device.
-TEST_F(SpellerTest, OutputToAFullDevice)
+// Output that cannot be written is no success, even when only one write
+// of many failed; the failure paths keep their status.  Each row runs once
+// to a pipe, to show the path it takes, once to a full device, and once
+// with its first write failing and the later ones going through.
+TEST_F(SpellerTest, OutputThatCannotBeWritten)
 {
     write("dict", "cat\n");
     write("text", "cat dgo\n");
@@ -166,6 +167,14 @@ TEST_F(SpellerTest, OutputToAFullDevice)
         r = run_process(argv, dir_);
         EXPECT_EQ(r.status, 1) << c.args.back() << ", to /dev/full";
         EXPECT_EQ(r.err, "") << c.args.back() << ", to /dev/full";
+
+        // What the failed write held is lost, and what came after it is
+        // written.
+        r = run_faulty(c.args, {"FAULT_WRITE_ONCE=1"});
+        EXPECT_TRUE(r.out.size() < c.out.size() && c.out.ends_with(r.out))
+            << c.args.back() << ", first write failing: " << r.out;
+        EXPECT_EQ(r.status, 1) << c.args.back() << ", first write failing";
+        EXPECT_EQ(r.err, "") << c.args.back() << ", first write failing";
     }
 }
 

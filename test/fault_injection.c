@@ -4,6 +4,8 @@
  *   FAULT_READ_PATH=P   the stream that fopen opens on P fails its reads
  *   FAULT_READ_AT=K       from byte offset K on,
  *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on;
+ *   FAULT_WRITE_ONCE=1  the first write of standard output fails, and later
+ *                       ones go on, as after a transient ENOSPC or EIO;
  *   FAULT_CLOCK=1       getrusage reports a scripted clock instead of the
  *                       real one: its kth call k*k centiseconds of user time
  *                       and 3k milliseconds of system time, so that every
@@ -145,6 +147,42 @@ FILE *fopen64(const char *path, const char *mode)
     return open_stream(path, mode, next_opener(&real, "fopen64"));
 }
 
+static ssize_t cookie_write(void *v, const char *buffer, size_t size)
+{
+    int *failed = v;
+    if (!*failed) {
+        *failed = 1;
+        fault_reached = 1;
+        errno = EIO;
+        return -1;
+    }
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(1, buffer + done, size - done);
+        if (n < 0)
+            return -1;
+        done += (size_t)n;
+    }
+    return (ssize_t)size;
+}
+
+/* The C library's streams write through an internal call that no preloaded
+   write replaces, so standard output is swapped for a stream on the same
+   descriptor whose writes go through cookie_write. */
+static FILE *output_stream;
+
+__attribute__((constructor)) static void arm_output(void)
+{
+    static int failed;
+    if (setting("FAULT_WRITE_ONCE") == 0)
+        return;
+    fault_asked = 1;
+    cookie_io_functions_t io = {NULL, cookie_write, NULL, NULL};
+    output_stream = fopencookie(&failed, "w", io);
+    if (output_stream != NULL)
+        stdout = output_stream;
+}
+
 static long clock_reads;
 static int clock_scripted = -1; /* -1 until the setting has been read */
 
@@ -187,6 +225,10 @@ static void say(const char *text, long n, const char *tail)
 __attribute__((destructor)) static void report(void)
 {
     static const char message[] = "fault not reached\n";
+    /* The exit flushes the streams only after this report: the bytes that
+       a program leaves in its buffer go out now, in the same order. */
+    if (output_stream != NULL && output_stream == stdout)
+        fflush(output_stream);
     if (fault_asked && !fault_reached)
         (void)!write(2, message, sizeof message - 1);
     if (clock_scripted > 0 || setting("FAULT_CLOCK") != 0)
