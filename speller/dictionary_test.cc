@@ -69,6 +69,11 @@ TEST(HashTest, BucketIndices)
         {"dictionary", 2555}, // 32-bit wrap; 64 bits would give 5883
         {"\xff", 17572},      // 0xFF folds to -1
         {"\xfe", 17827},      // other high bytes keep their value
+        // The first and the last bucket, which test/edge_buckets fills.
+        {"akuz", 0},
+        {"haaq", 0},
+        {"affinity", BUCKETS - 1},
+        {"butterflied", BUCKETS - 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(hash(c.word), c.bucket) << "word \"" << c.word << "\"";

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Full runs of both programs under valgrind memcheck: any memory error, and
-# any block left allocated at exit, of whatever kind, fails.
+# any block left allocated at exit, of whatever kind, fails.  The word list
+# test/edge_buckets puts words in the first and the last bucket of the
+# table, in chains of two, so that a release which misses either leaks.
 #   valgrind_runs.sh SPELLER STAIRGEN SOURCE_DIR
 set -u
 speller=$1 stairgen=$2 root=$3
@@ -27,8 +29,8 @@ check() {
 
 input=/dev/null
 cd "$root" || exit 1
-check "the Bible with the shipped dictionary" 0 "$speller" dictionaries/large texts/kjv.txt
-check "the Bible with an empty dictionary" 0 "$speller" "$scratch/empty" texts/kjv.txt
+check "the short text with words in the first and last buckets" 0 "$speller" test/edge_buckets texts/short.txt
+check "the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
 check "a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
 check "a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"
 printf '12\n' > "$scratch/height"
