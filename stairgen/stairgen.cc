@@ -5,30 +5,37 @@
 
 #include <cstdio>
 
+static int output_status();
+
 int main()
 {
     int n = get_int("height: ");
     if (n < 1) {
         printf("don't exist");
-        return 0;
+        return output_status();
     }
     // Locked once for the whole staircase, so that each printf takes the
     // lock's cheap recursive path instead of an atomic operation of its own.
     flockfile(stdout);
-    // Each loop tests for its last value before stepping, so that neither
-    // i nor k is ever stepped past a height of INT_MAX.
+    // The row loop tests for its last row before stepping, so that i is
+    // never stepped past a height of INT_MAX; the other two stop short of
+    // it by their bounds.
     for (int i = 1;; i++) {
         for (int j = n; j >= i; j--)
             printf(" ");
-        for (int k = 1;; k++) {
+        for (int k = 0; k < i; k++)
             printf("#");
-            if (k == i)
-                break;
-        }
         printf("\n");
         if (i == n)
             break;
     }
     funlockfile(stdout);
-    return 0;
+    return output_status();
+}
+
+// 0 once all of standard output is written, 1 when any of it was lost: there
+// is no channel left to say so, but a lost staircase is no success.
+static int output_status()
+{
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,29 +47,40 @@ TEST(StairgenTest, Answers)
     }
 }
 
-// Faults around the program: it neither hangs nor complains, and its status
-// stays 0.  Output to a full device cannot be seen, only the rest.
+// Faults around the program: it neither hangs nor complains, and output
+// that is lost, in whole or in part, ends it with status 1.
 TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
 {
+    const std::string preload = std::string("LD_PRELOAD=") + FAULT_LIBRARY;
     struct {
         const char *name;
         const char *redirection;
+        std::vector<std::string> env;
         std::string input;
         const char *out; // null where the output is lost
+        int status;
     } cases[] = {
-        {"output to a full device", ">/dev/full", "3\n", nullptr},
-        {"refused height to a full device", ">/dev/full", "0\n", nullptr},
-        {"input from a directory", "</", "", "height: don't exist"},
+        {"output to a full device", ">/dev/full", {}, "3\n", nullptr, 1},
+        {"refused height to a full device", ">/dev/full", {}, "0\n", nullptr,
+         1},
+        // The prompt is lost, the staircase written.
+        {"first write failing, later ones going through", "",
+         {preload, "FAULT_WRITE_ONCE=1"}, "2\n", "  #\n ##\n", 1},
+        {"input from a directory", "</", {}, "", "height: don't exist", 0},
     };
     for (const auto &c : cases) {
-        process_result r = run_process(
-            {"/bin/sh", "-c",
-             std::string("exec timeout 30 \"$0\" ") + c.redirection, STAIRGEN},
-            ".", {}, c.input);
+        // The settings reach stairgen alone, not the shell or timeout.
+        std::vector<std::string> argv{
+            "/bin/sh", "-c",
+            std::string("exec timeout 30 env \"$@\" \"$0\" ") + c.redirection,
+            STAIRGEN};
+        argv.insert(argv.end(), c.env.begin(), c.env.end());
+        process_result r = run_process(argv, ".", {}, c.input);
         if (c.out != nullptr) {
             EXPECT_EQ(r.out, c.out) << c.name;
         }
-        EXPECT_EQ(r.status, 0) << c.name << (r.status == 124 ? ": hangs" : "");
+        EXPECT_EQ(r.status, c.status)
+            << c.name << (r.status == 124 ? ": hangs" : "");
         EXPECT_EQ(r.err, "") << c.name;
     }
 }
