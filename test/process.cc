@@ -6,13 +6,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+
+static std::vector<std::string>
+merged_environment(const std::vector<std::string> &settings);
+static std::vector<char *> pointers(std::vector<std::string> &strings);
 
 child_process spawn_process(const std::vector<std::string> &argv,
                             const std::string &cwd,
@@ -21,6 +24,14 @@ child_process spawn_process(const std::vector<std::string> &argv,
     // A child that exits before it has read all its input must not take the
     // test down with it.
     signal(SIGPIPE, SIG_IGN);
+
+    // Everything the child needs is built before the fork: another thread
+    // may hold the allocator's lock at that moment, and the child, a copy
+    // of this thread alone, would wait for it forever.
+    std::vector<std::string> arg_strings = argv;
+    std::vector<std::string> env_strings = merged_environment(env);
+    std::vector<char *> args = pointers(arg_strings);
+    std::vector<char *> envp = pointers(env_strings);
 
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
@@ -39,13 +50,7 @@ child_process spawn_process(const std::vector<std::string> &argv,
         close_range(3, ~0U, 0);
         if (chdir(cwd.c_str()) != 0)
             _exit(126);
-        for (const std::string &setting : env)
-            putenv(strdup(setting.c_str()));
-        std::vector<char *> args;
-        for (const std::string &arg : argv)
-            args.push_back(const_cast<char *>(arg.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
+        execve(args[0], args.data(), envp.data());
         _exit(127);
     }
     close(in[0]);
@@ -151,6 +156,36 @@ process_result run_measured(const std::vector<std::string> &argv,
         result.max_rss_kb = std::atol(line.c_str());
     remove_tree(report);
     return result;
+}
+
+// This process's environment with each NAME=VALUE of settings put in,
+// replacing a setting of the same name.
+static std::vector<std::string>
+merged_environment(const std::vector<std::string> &settings)
+{
+    std::vector<std::string> merged;
+    for (char **e = environ; *e != nullptr; e++) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        bool replaced = false;
+        for (const std::string &setting : settings)
+            replaced = replaced || setting.starts_with(name);
+        if (!replaced)
+            merged.push_back(entry);
+    }
+    merged.insert(merged.end(), settings.begin(), settings.end());
+    return merged;
+}
+
+// The strings as the null-terminated array that execve takes; valid while
+// strings lives unchanged.
+static std::vector<char *> pointers(std::vector<std::string> &strings)
+{
+    std::vector<char *> array;
+    for (std::string &s : strings)
+        array.push_back(s.data());
+    array.push_back(nullptr);
+    return array;
 }
 
 std::string make_temp_dir()
