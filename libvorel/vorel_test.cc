@@ -1,6 +1,6 @@
 // Tests of get_int: which lines it takes for a number, and its prompt.
 
-#include "process.h"
+#include "scratch_folder.h"
 #include "vorel.h"
 #include "vorel_internal.h"
 
@@ -111,27 +111,13 @@ TEST(ReadAnswerTest, ReadsOneLineAtATime)
     fclose(in);
 }
 
-class GetIntTest : public testing::Test {
+class GetIntTest : public ScratchFolderTest {
   protected:
-    void SetUp() override
-    {
-        dir_ = make_temp_dir();
-    }
-
-    void TearDown() override
-    {
-        remove_tree(dir_);
-    }
-
     // Points standard input at a file that holds input.
     void answer_with(const std::string &input)
     {
-        std::string path = dir_ + "/input";
-        write_file(path, input);
-        ASSERT_NE(freopen(path.c_str(), "r", stdin), nullptr);
+        ASSERT_NE(freopen(write("input", input).c_str(), "r", stdin), nullptr);
     }
-
-    std::string dir_;
 };
 
 TEST_F(GetIntTest, FormatsPromptAndAsksAgainAfterRefusal)

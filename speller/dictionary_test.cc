@@ -2,7 +2,7 @@
 // case-insensitive lookups, the order of chains and their release.
 
 #include "dictionary_internal.h"
-#include "process.h"
+#include "scratch_folder.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -11,25 +11,18 @@
 
 namespace {
 
-class DictionaryTest : public testing::Test {
+class DictionaryTest : public ScratchFolderTest {
   protected:
-    void SetUp() override
-    {
-        dir_ = make_temp_dir();
-    }
-
     void TearDown() override
     {
         release();
-        remove_tree(dir_);
+        ScratchFolderTest::TearDown();
     }
 
     // Loads a word list with the given bytes.
     bool load_bytes(const std::string &bytes)
     {
-        std::string path = dir_ + "/words";
-        write_file(path, bytes);
-        return load(path.c_str());
+        return load(write("words", bytes).c_str());
     }
 
     // unload, then the heads set back to null so that the next test starts
@@ -41,8 +34,6 @@ class DictionaryTest : public testing::Test {
         dsize = 0;
         return released;
     }
-
-    std::string dir_;
 };
 
 std::vector<std::string> chain_of(const char *word)

@@ -1,10 +1,11 @@
 // What the end-to-end tests of speller share: the fixed texts of its
-// output, and a scratch directory to run it in.
+// output, and the ways to run it in a scratch folder.
 
 #ifndef SPELLER_TEST_SUPPORT_H
 #define SPELLER_TEST_SUPPORT_H
 
 #include "process.h"
+#include "scratch_folder.h"
 
 #include <array>
 #include <cstdint>
@@ -57,23 +58,8 @@ inline std::string lines(const std::vector<std::string> &words)
     return out;
 }
 
-class SpellerTest : public testing::Test {
+class SpellerTest : public ScratchFolderTest {
   protected:
-    void SetUp() override
-    {
-        dir_ = make_temp_dir();
-    }
-
-    void TearDown() override
-    {
-        remove_tree(dir_);
-    }
-
-    void write(const std::string &name, const std::string &bytes)
-    {
-        write_file(dir_ + "/" + name, bytes);
-    }
-
     // The command line of program with args after it.
     static std::vector<std::string>
     command(const char *program, const std::vector<std::string> &args)
@@ -116,7 +102,6 @@ class SpellerTest : public testing::Test {
             {std::string("LD_PRELOAD=") + FAULT_LIBRARY, "FAULT_CLOCK=1"});
     }
 
-    std::string dir_;
 };
 
 #endif
