@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -188,12 +187,8 @@ TEST_F(SpellerTest, HostileTexts)
     process_result baseline = run_measured({"empty", "small"});
     ASSERT_EQ(baseline.status, 0);
 
-    {
-        std::ofstream big(dir_ + "/letters", std::ios::binary);
-        const std::string block(1 << 20, 'k');
-        for (int i = 0; i < 200; i++)
-            big << block;
-    }
+    // Eight times the margin that the peaks are held to below.
+    write("letters", std::string(8 << 20, 'k'));
     std::string digits;
     for (int i = 0; i < 100000; i++)
         digits += "0123456789''"[i % 12];
@@ -208,7 +203,7 @@ TEST_F(SpellerTest, HostileTexts)
         std::string text;
         std::string out;
     } cases[] = {
-        {"200 MB of letters", "letters", HEADING + summary(0, 0, 0)},
+        {"8 MB of letters", "letters", HEADING + summary(0, 0, 0)},
         {"digits and apostrophes", "digits", HEADING + summary(0, 0, 0)},
         {"NUL bytes throughout", "nuls",
          HEADING + lines(model_words(reads_of(nuls))) +
