@@ -3,11 +3,14 @@
 
 #include "speller_test_support.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,6 +124,19 @@ TEST_F(SpellerTest, TimedCalls)
          HEADING + "cat\ndgo\ndog\nCould not unload dict.\n",
          12,
          1},
+        // A failure of its own ends these runs: that of unload is ignored.
+        {"text missing, unload failing",
+         SPELLER_FAILING_UNLOAD,
+         {"dict", "absent"},
+         "Could not open absent.\n",
+         2,
+         1},
+        {"read error, unload failing",
+         SPELLER_FAILING_UNLOAD,
+         {"dict", "adir"},
+         HEADING + "Error reading adir.\n",
+         2,
+         1},
     };
     for (const auto &c : cases) {
         process_result r = run_clocked(c.args, c.program);
@@ -202,9 +218,14 @@ TEST_F(SpellerTest, ShippedDictionary)
 {
     write("text", "The quick brown fox jumps over the lazy dgo.\n"
                   "Don't DON'T recieve\n");
+    // The shipped list holds one word a line.
+    std::ifstream list(DICTIONARIES "/large", std::ios::binary);
+    std::string words((std::istreambuf_iterator<char>(list)),
+                      std::istreambuf_iterator<char>());
+    const auto entries = unsigned(std::count(words.begin(), words.end(), '\n'));
+
     process_result r = run({DICTIONARIES "/large", "text"});
-    EXPECT_EQ(mask_times(r.out).substr(0, HEADING.size() + 13),
-              HEADING + "dgo\nrecieve\n\n");
+    EXPECT_EQ(r.out, HEADING + "dgo\nrecieve\n" + summary(2, entries, 12));
     EXPECT_EQ(r.status, 0);
 }
 
@@ -269,33 +290,6 @@ TEST_F(SpellerTest, ScannerHandsOverWords)
         int64_t n = int64_t(c.words.size());
         EXPECT_EQ(r.out, HEADING + lines(c.words) + summary(n, 0, n)) << c.name;
         EXPECT_EQ(r.status, 0) << c.name;
-    }
-}
-
-TEST_F(SpellerTest, UnloadFailure)
-{
-    write("dict", "");
-    write("text", "one two\n");
-    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
-    struct {
-        const char *name;
-        std::vector<std::string> args;
-        std::string out;
-    } cases[] = {
-        {"full run",
-         {"dict", "text"},
-         HEADING + "one\ntwo\nCould not unload dict.\n"},
-        {"text missing: result ignored",
-         {"dict", "absent"},
-         "Could not open absent.\n"},
-        {"read error: result ignored",
-         {"dict", "adir"},
-         HEADING + "Error reading adir.\n"},
-    };
-    for (const auto &c : cases) {
-        process_result r = run(c.args, {}, SPELLER_FAILING_UNLOAD);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.status, 1) << c.name;
     }
 }
 
