@@ -81,11 +81,12 @@ awk '/^\+ / { last = "" } { last = last $0 "\n" } END { printf "%s", last }' \
   "$out/install.log"
 
 echo "== autopkgtest"
+# Every package but the -dbgsym ones, which no test uses.
 set --
 for deb in "$out"/*.deb; do
-  # apt-get wants a path, not a bare name, to take a file.
   case $deb in *-dbgsym_*) ;; *) set -- "$@" "$deb" ;; esac
 done
+# By their paths: apt-get takes a bare name for a package of its archives.
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" >> "$out/install.log"
 autopkgtest --no-built-binaries "$src" -- null
 apt-get purge -y $packages > /dev/null

@@ -1,6 +1,7 @@
-// Two getrusage samples around each timed call become one figure in seconds.
-// The difference stays in whole microseconds until the single division, so
-// no rounding creeps in field by field and no borrow is needed.
+// The figures of the summary and its printing: calculate turns two getrusage
+// samples, which the run takes around each timed call, into seconds.  The
+// difference stays in whole microseconds until the single division, so no
+// rounding creeps in field by field and no borrow is needed.
 
 #include "timing.h"
 
