@@ -101,7 +101,6 @@ class SpellerTest : public ScratchFolderTest {
             command(program, args), dir_,
             {std::string("LD_PRELOAD=") + FAULT_LIBRARY, "FAULT_CLOCK=1"});
     }
-
 };
 
 #endif

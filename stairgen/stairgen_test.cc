@@ -61,11 +61,19 @@ TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
         int status;
     } cases[] = {
         {"output to a full device", ">/dev/full", {}, "3\n", nullptr, 1},
-        {"refused height to a full device", ">/dev/full", {}, "0\n", nullptr,
+        {"refused height to a full device",
+         ">/dev/full",
+         {},
+         "0\n",
+         nullptr,
          1},
         // The prompt is lost, the staircase written.
-        {"first write failing, later ones going through", "",
-         {preload, "FAULT_WRITE_ONCE=1"}, "2\n", "  #\n ##\n", 1},
+        {"first write failing, later ones going through",
+         "",
+         {preload, "FAULT_WRITE_ONCE=1"},
+         "2\n",
+         "  #\n ##\n",
+         1},
         {"input from a directory", "</", {}, "", "height: don't exist", 0},
     };
     for (const auto &c : cases) {
