@@ -54,11 +54,18 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
         {"every word known", {"dict", "text"}, HEADING + summary(0, 2, 1), 0},
         {"empty text", {"dict", "empty"}, HEADING + summary(0, 2, 0), 0},
     };
+    // The build without the timing report prints the same, without its
+    // block.
     for (const auto &c : cases) {
         process_result r = run(c.args);
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.err, "") << c.name;
+
+        r = run(c.args, {}, SPELLER_UNTIMED);
+        EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
+        EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
+        EXPECT_EQ(r.err, "") << c.name << ", untimed";
     }
 }
 
@@ -77,7 +84,7 @@ TEST_F(SpellerTest, TimedCalls)
     ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
     struct {
         const char *name;
-        const char *program;
+        bool failing_unload;
         std::vector<std::string> args;
         std::string out;
         int samples;
@@ -86,7 +93,7 @@ TEST_F(SpellerTest, TimedCalls)
         // load 1-2, check 3-4, 5-6 and 7-8, size 9-10, unload 11-12; from
         // 9 to 10 the user microseconds fall from 810000 to 0.
         {"three words",
-         SPELLER,
+         false,
          {"dict", "text"},
          HEADING + "dgo\n" +
              summary(1, 2, 3, {"0.03", "0.34", "0.19", "0.23", "0.80"}),
@@ -94,56 +101,65 @@ TEST_F(SpellerTest, TimedCalls)
          0},
         // No word, no check sample: size 3-4 and unload 5-6.
         {"no word",
-         SPELLER,
+         false,
          {"dict", "empty"},
          HEADING + summary(0, 2, 0, {"0.03", "0.00", "0.07", "0.11", "0.22"}),
          6,
          0},
-        {"usage", SPELLER, {}, USAGE, 0, 1},
+        {"usage", false, {}, USAGE, 0, 1},
         {"dictionary missing",
-         SPELLER,
+         false,
          {"absent", "text"},
          "Could not load absent.\n",
          2,
          1},
         {"text missing: unload untimed",
-         SPELLER,
+         false,
          {"dict", "absent"},
          "Could not open absent.\n",
          2,
          1},
         {"read error: unload untimed",
-         SPELLER,
+         false,
          {"dict", "adir"},
          HEADING + "Error reading adir.\n",
          2,
          1},
         {"unload fails",
-         SPELLER_FAILING_UNLOAD,
+         true,
          {"dict", "text"},
          HEADING + "cat\ndgo\ndog\nCould not unload dict.\n",
          12,
          1},
         // A failure of its own ends these runs: that of unload is ignored.
         {"text missing, unload failing",
-         SPELLER_FAILING_UNLOAD,
+         true,
          {"dict", "absent"},
          "Could not open absent.\n",
          2,
          1},
         {"read error, unload failing",
-         SPELLER_FAILING_UNLOAD,
+         true,
          {"dict", "adir"},
          HEADING + "Error reading adir.\n",
          2,
          1},
     };
     for (const auto &c : cases) {
-        process_result r = run_clocked(c.args, c.program);
+        process_result r = run_clocked(
+            c.args, c.failing_unload ? SPELLER_FAILING_UNLOAD : SPELLER);
         EXPECT_EQ(r.out, c.out) << c.name;
         EXPECT_EQ(r.err, "clock read " + std::to_string(c.samples) + " times\n")
             << c.name;
         EXPECT_EQ(r.status, c.status) << c.name;
+
+        // Without the timing report: not one sample, and no block.
+        r = run_clocked(c.args, c.failing_unload
+                                    ? SPELLER_FAILING_UNLOAD_UNTIMED
+                                    : SPELLER_UNTIMED);
+        EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
+        EXPECT_EQ(r.err, "clock read 0 times\n") << c.name << ", untimed";
+        EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
     }
 }
 

@@ -34,6 +34,13 @@ inline std::string summary(int64_t misspelled, unsigned int dictionary,
            "\nTIME IN TOTAL:        " + times[4] + "\n\n";
 }
 
+// What the build without the timing report prints where the timed build
+// prints out: the same, up to the blank line that opens the summary block.
+inline std::string without_summary(const std::string &out)
+{
+    return out.substr(0, out.find("\nWORDS MISSPELLED:"));
+}
+
 // Processor times differ from run to run: every well-formed time becomes
 // 0.00, so that the rest of the output can be compared byte for byte.
 inline std::string mask_times(const std::string &out)
