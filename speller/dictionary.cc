@@ -29,8 +29,8 @@ bool load(const char *path)
     FILE *file = fopen(path, "r");
     if (file == nullptr)
         return false;
-    // Locked once, so that each formatted read skips the atomic operation
-    // of taking the stream's lock.
+    // Locked once, so that each formatted read finds the stream's lock held
+    // by this thread and only counts it, rather than taking it anew.
     flockfile(file);
     for (;;) {
         entry *e = static_cast<entry *>(malloc(sizeof *e));
@@ -68,12 +68,12 @@ unsigned int size()
 bool unload()
 {
     // The entries lie scattered over the heap in the order of the file.
-    // Fetch those a few buckets ahead while this bucket's are released:
-    // the allocator's size field in the word just before each, which free
-    // reads, and its link, on the next cache line; without the first,
-    // unload took an eighth longer.  The size field lies outside the entry,
-    // so its address is formed as an integer: a prefetch is a hint that
-    // never faults, not an access to any object.
+    // While this bucket's chain is released, the head of the chain AHEAD
+    // buckets on is fetched: the allocator's size field in the word just
+    // before it, which free reads, and its link, on the next cache line.
+    // The size field lies outside the entry, so its address is formed as an
+    // integer: a prefetch is a hint that never faults, not an access to any
+    // object.
     constexpr unsigned int AHEAD = 64;
     for (unsigned int b = 0; b < BUCKETS; b++) {
         if (b + AHEAD < BUCKETS && table[b + AHEAD] != nullptr) {

@@ -62,8 +62,8 @@ int main(int argc, char *argv[])
     }
 
     // One thread owns both streams from here on: each is locked once, so
-    // that every fread and printf takes the lock's cheap recursive path
-    // instead of an atomic operation of its own.
+    // that every fread and printf finds its lock held by this thread and
+    // only counts it, rather than taking it with an atomic operation.
     flockfile(text);
     flockfile(stdout);
     printf("\nMISSPELLED WORDS\n\n");

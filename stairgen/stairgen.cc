@@ -14,8 +14,9 @@ int main()
         printf("don't exist");
         return output_status();
     }
-    // Locked once for the whole staircase, so that each printf takes the
-    // lock's cheap recursive path instead of an atomic operation of its own.
+    // Locked once for the whole staircase, so that each printf finds the
+    // lock held by this thread and only counts it, rather than taking it
+    // with an atomic operation.
     flockfile(stdout);
     // The row loop tests for its last row before stepping, so that i is
     // never stepped past a height of INT_MAX; the other two stop short of
