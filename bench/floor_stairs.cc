@@ -1,25 +1,30 @@
-// The least that stairgen's output must cost: the same bytes, one call
-// each.  Built three times: floor_stairs with putchar, floor_stairs_putc
-// with putc, which glibc lets skip the lock in a single-threaded process,
-// and floor_stairs_locked with putchar and standard output locked once, as
-// stairgen does it.
-//   floor_stairs HEIGHT
+// Floors for stairgen: the bytes of its prompt and of a staircase of the
+// height given, with no input read.  Built three times:
+//   floor_putchar_locked_once  one putchar a byte, standard output locked
+//                              once: the cheapest portable form of one call
+//                              per byte;
+//   floor_putchar_unlocked     one putchar_unlocked a byte: what the lock,
+//                              even taken once, still costs;
+//   floor_rows                 one fwrite a row: the output's own limit, and
+//                              so the price of one call a byte.
+//   floor_putchar_locked_once HEIGHT
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #ifndef STYLE
 #define STYLE 0
 #endif
-constexpr int PUTCHAR = 0, PUTC = 1, LOCKED_PUTCHAR = 2;
+constexpr int LOCKED_ONCE = 0, UNLOCKED = 1, ROWS = 2;
 
-// Built with -fno-inline, so that the C library's inline putchar, which is
-// putc, stays out: putchar is then the library's own, as the calls that the
-// compiler makes of stairgen's printf are.
-[[gnu::always_inline]] static inline void out(int c)
+// Built with -fno-inline, so that the C library's inline putchar stays out
+// and each call is the library's own, as the calls that the compiler makes
+// of stairgen's printf are.
+static void out(int c)
 {
-    if (STYLE == PUTC)
-        putc(c, stdout);
+    if (STYLE == UNLOCKED)
+        putchar_unlocked(c);
     else
         putchar(c);
 }
@@ -29,9 +34,17 @@ int main(int argc, char *argv[])
     if (argc != 2)
         return 2;
     int n = atoi(argv[1]);
-    for (const char *p = "height: "; *p != '\0'; p++)
-        out(*p);
-    if (STYLE == LOCKED_PUTCHAR)
+    fputs("height: ", stdout);
+    if (STYLE == ROWS) {
+        std::string row(size_t(n) + 1, ' ');
+        row += '\n';
+        for (int i = 1; i <= n; i++) {
+            row[size_t(n - i + 1)] = '#';
+            fwrite(row.data(), 1, row.size(), stdout);
+        }
+        return 0;
+    }
+    if (STYLE == LOCKED_ONCE)
         flockfile(stdout);
     for (int i = 1; i <= n; i++) {
         for (int j = n; j >= i; j--)
@@ -40,7 +53,7 @@ int main(int argc, char *argv[])
             out('#');
         out('\n');
     }
-    if (STYLE == LOCKED_PUTCHAR)
+    if (STYLE == LOCKED_ONCE)
         funlockfile(stdout);
     return 0;
 }

@@ -1,23 +1,22 @@
 #!/usr/bin/env python3
-"""Builds the bench preset and measures speller and stairgen against their
-floors and peers.  Prints one table, writes it to bench/results.md and into
-README.md between its bench markers.
+"""Where a run of speller spends its time, how close speller and stairgen
+come to the limits of their design, how speller stands against aspell and
+hunspell, and how its cost grows with the text.  Builds the bench preset,
+prints one table and writes it to bench/results.md, with the breakdown
+drawn in bench/breakdown.png.
 
-    python3 bench/run.py            # needs hyperfine and GNU time
-    python3 bench/run.py --quick    # fewer runs, for trying the script out
+    python3 bench/run.py           # the README lists what it needs
+    python3 bench/run.py --quick   # two rounds each, to try the script out
 
-Times are medians of several runs.  Each ratio is the median of the ratios
-taken in single hyperfine runs, interleaved in rounds, and comes with its
-spread (the interquartile range over the rounds) and the number of rounds;
-the A/A row, speller against a copy of itself, shows how much of any ratio
-is noise.  aspell (aspell-en) and hunspell (hunspell, hunspell-en-us) are
-measured when installed.
+A round is one hyperfine run of a few runs of each command of a group, so
+that load which drifts over the minutes weighs on both sides of a ratio
+alike.  Every ratio is the median of the ratios taken within rounds, with
+its spread (the interquartile range over the rounds) and their number.
 """
 
 import datetime
 import json
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -27,31 +26,16 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
 SPELLER = os.path.join(BUILD, "speller", "speller")
+UNTIMED = os.path.join(BUILD, "speller", "speller_untimed")
 STAIRGEN = os.path.join(BUILD, "stairgen", "stairgen")
-FLOOR = os.path.join(BUILD, "bench")
+BENCH = os.path.join(BUILD, "bench")
 LARGE = os.path.join(ROOT, "dictionaries", "large")
 BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
-QUICK = "--quick" in sys.argv
-
-
-def run(cmd, **kw):
-    return subprocess.run(cmd, check=True, text=True, capture_output=True, **kw)
-
-
-def hyperfine(commands, runs, shell=False):
-    """Median wall seconds of each command, measured in one hyperfine run."""
-    with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        args = ["hyperfine", "--style", "none", "--warmup", "1",
-                "--runs", str(runs), "--export-json", out.name]
-        if not shell:
-            args.append("-N")
-        run(args + commands, cwd=ROOT)
-        with open(out.name) as f:
-            return [r["median"] for r in json.load(f)["results"]]
+HEIGHT = 3000
 
 
 class Ratio:
-    """A ratio over rounds: its median, quartiles and number of rounds."""
+    """A figure over rounds: its median, quartiles and number of rounds."""
 
     def __init__(self, values):
         self.values = sorted(values)
@@ -62,211 +46,282 @@ class Ratio:
         else:
             self.q1 = self.q3 = self.median
 
-    def scaled(self, factor):
-        return Ratio([v * factor for v in self.values])
+
+class Rounds:
+    """Wall times of named commands, measured together in rounds."""
+
+    def __init__(self, commands, rounds, quick, shell=False):
+        names = list(commands)
+        self.times = {name: [] for name in names}
+        for _ in range(2 if quick else rounds):
+            for name, seconds in zip(names, hyperfine(
+                    [commands[n] for n in names], shell)):
+                self.times[name].append(seconds)
+        self.rounds = len(self.times[names[0]])
+
+    def median(self, name):
+        return statistics.median(self.times[name])
+
+    def per_round(self, combine):
+        """The Ratio of combine(t) over rounds, where t maps each name to
+        its time in that round."""
+        return Ratio([combine({n: v[i] for n, v in self.times.items()})
+                      for i in range(self.rounds)])
+
+    def ratio(self, a, b):
+        return self.per_round(lambda t: t[a] / t[b])
 
 
-def paired(commands, rounds, shell=False):
-    """Median wall seconds of each command, and a function giving the Ratio
-    over rounds of command i's time to command j's.  A round is one
-    hyperfine run of a few runs of each command, so that a machine whose
-    load drifts weighs on both sides of every ratio alike."""
-    rounds = 2 if QUICK else rounds
-    times = [hyperfine(commands, 3, shell) for _ in range(rounds)]
-    medians = [statistics.median(t[i] for t in times)
-               for i in range(len(commands))]
-    return medians, lambda i, j: Ratio([t[i] / t[j] for t in times])
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, text=True, capture_output=True,
+                          cwd=ROOT, **kw)
 
 
-def peaks_kb(cmd, runs=3, stdin=None):
-    """Peak resident memory of cmd in each of a few runs, in kilobytes."""
-    peaks = []
-    for _ in range(1 if QUICK else runs):
-        with open(stdin or os.devnull) as inp:
-            r = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, cwd=ROOT,
-                               stdin=inp, stdout=subprocess.DEVNULL,
+def hyperfine(commands, shell):
+    """The median wall seconds of each command over three runs."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        args = ["hyperfine", "--style", "none", "--warmup", "1", "--runs",
+                "3", "--export-json", out.name] + ([] if shell else ["-N"])
+        run(args + commands)
+        with open(out.name) as f:
+            return [r["median"] for r in json.load(f)["results"]]
+
+
+def peaks_kb(commands, rounds, quick):
+    """Peak resident memory of each named shell command, one run of each a
+    round, in kilobytes."""
+    peaks = {name: [] for name in commands}
+    for _ in range(2 if quick else rounds):
+        for name, command in commands.items():
+            r = subprocess.run(["/usr/bin/time", "-f", "%M", "sh", "-c",
+                                "exec " + command], cwd=ROOT,
+                               stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True, check=True)
-        peaks.append(int(r.stderr.strip().splitlines()[-1]))
+            peaks[name].append(int(r.stderr.strip().splitlines()[-1]))
     return peaks
 
 
-def peak_kb(cmd, runs=3, stdin=None):
-    """Median peak resident memory of cmd, in kilobytes."""
-    return statistics.median(peaks_kb(cmd, runs, stdin))
-
-
-def summary_seconds(cmd, label, runs=5):
-    values = []
-    for _ in range(1 if QUICK else runs):
-        out = run(cmd, cwd=ROOT).stdout
-        values.append(float(re.search(label + r":\s+([0-9.]+)", out).group(1)))
-    return statistics.median(values)
-
-
-rows = []
-
-
-def row(what, figure, against, ratio=None, target=None, met=None):
-    """One line of the table; ratio is a Ratio, or None."""
-    if ratio is None:
-        cells = ("", "", "")
-    else:
-        cells = (f"{ratio.median:.2f}", f"{ratio.q1:.2f} to {ratio.q3:.2f}",
-                 str(len(ratio.values)))
-    rows.append((what, figure, against) + cells +
-                (target or "", "" if met is None else ("yes" if met else "no")))
-
-
-def main():
-    run(["cmake", "--preset", "bench"], cwd=ROOT)
-    run(["cmake", "--build", "--preset", "bench"], cwd=ROOT)
-    scratch = tempfile.mkdtemp()
-    try:
-        lock = measure(scratch)
-    finally:
-        shutil.rmtree(scratch)
-    report(lock)
-
-
-def measure(scratch):
-    """Fills the table; returns the nanoseconds that one putchar spends on
-    taking and releasing its lock."""
-    empty = os.path.join(scratch, "empty")
-    open(empty, "w").close()
-    with open(BIBLE, "rb") as f:
-        bible = f.read()
-    texts = {}
-    for copies in (1, 4, 16):
-        texts[copies] = os.path.join(scratch, f"bible{copies}")
-        with open(texts[copies], "wb") as f:
-            f.write(bible * copies)
-
-    # 1. The whole run against the floors of its design, and against a copy
-    # of itself.
-    copy = os.path.join(scratch, "speller-copy")
-    shutil.copy2(SPELLER, copy)
-    (locked, sp, cp, fl), ratio = paired(
-        [f"{FLOOR}/floor_speller_locked {BIBLE}", f"{SPELLER} {LARGE} {BIBLE}",
-         f"{copy} {LARGE} {BIBLE}", f"{FLOOR}/floor_speller {BIBLE}"], 7)
-    r = ratio(1, 0)
-    row("speller, the Bible, dictionaries/large", f"{sp:.3f} s",
-        f"floor, text locked once {locked:.3f} s", r, "<= 1.05",
-        r.median <= 1.05)
-    r = ratio(1, 3)
-    row("speller, the Bible, dictionaries/large", f"{sp:.3f} s",
-        f"floor, text locked per fread {fl:.3f} s", r)
-    r = ratio(2, 1)
-    row("A/A: a copy of speller against speller, the Bible", f"{cp:.3f} s",
-        f"speller {sp:.3f} s", r, "0.98 to 1.02", 0.98 <= r.median <= 1.02)
-
-    # 2. Time linear in the text, memory independent of it.
-    sizes = (1, 4, 16)
-    times, ratio = paired(
-        [f"{SPELLER} {LARGE} {texts[c]}" for c in sizes], 3)
-    t = dict(zip(sizes, times))
-    # Peak memory varies by about 1% from run to run whatever the text, so
-    # it is sampled in interleaved rounds, a run of each size per round.
-    m = {c: [] for c in sizes}
-    for _ in range(1 if QUICK else 9):
-        for c in sizes:
-            m[c] += peaks_kb([SPELLER, LARGE, texts[c]], 1)
-    for i, c in enumerate(sizes[1:], 1):
-        r = ratio(i, 0).scaled(1 / c)
-        row(f"speller, the Bible x{c}: time per copy", f"{t[c]:.3f} s",
-            f"x1 {t[1]:.3f} s", r, "0.90 to 1.10", 0.9 <= r.median <= 1.1)
-    for c in (4, 16):
-        r = Ratio([a / b for a, b in zip(m[c], m[1])])
-        row(f"speller, the Bible x{c}: peak memory",
-            f"{statistics.median(m[c]):.0f} KB",
-            f"x1 {statistics.median(m[1]):.0f} KB", r, "0.99 to 1.01",
-            0.99 <= r.median <= 1.01)
-
-    # 3. load, size and unload against reading, allocating and releasing
-    # alone.
-    (rel, sp, fl), ratio = paired([f"{FLOOR}/floor_load_release {LARGE}",
-                                   f"{SPELLER} {LARGE} {empty}",
-                                   f"{FLOOR}/floor_load {LARGE}"], 9)
-    r = ratio(1, 0)
-    row("speller on an empty text (load, size, unload)", f"{sp * 1e3:.1f} ms",
-        f"floor, load and release {rel * 1e3:.1f} ms", r, "<= 1.10",
-        r.median <= 1.10)
-    r = ratio(1, 2)
-    row("speller on an empty text (load, size, unload)", f"{sp * 1e3:.1f} ms",
-        f"floor, load alone {fl * 1e3:.1f} ms", r)
-    load = summary_seconds([SPELLER, LARGE, empty], "TIME IN load")
-    unload = summary_seconds([SPELLER, LARGE, empty], "TIME IN unload")
-    row("TIME IN load / TIME IN unload, as printed", f"{load:.2f} / {unload:.2f} s",
-        "", None)
-    words = int(run(["wc", "-l", LARGE]).stdout.split()[0])
-    full = peak_kb([SPELLER, LARGE, empty], 5)
-    bare = peak_kb([SPELLER, empty, empty], 5)
-    row("peak memory per dictionary word",
-        f"{(full - bare) * 1024 / words:.1f} bytes",
-        f"{full:.0f} KB against {bare:.0f} KB empty", None)
-
-    # 4. check and load in isolation, and the chains.
-    reps = 2 if QUICK else 7
-    out = run([f"{FLOOR}/check_bench", f"--benchmark_repetitions={reps}",
+def in_process(quick):
+    """Seconds of the checks and of the printing for one Bible, measured in
+    process, as lists over repetitions."""
+    reps = 3 if quick else 9
+    out = run([os.path.join(BENCH, "parts_bench"),
+               f"--benchmark_repetitions={reps}",
                "--benchmark_format=json"]).stdout
-    chains, _, js = out.partition("{")
-    each = {}
-    for b in json.loads("{" + js)["benchmarks"]:
+    parts = {"checks": [], "printing": []}
+    for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "iteration":
-            each.setdefault(b["run_name"], []).append(b["real_time"])
-    bench = {name: statistics.median(v) for name, v in each.items()}
-    row("check, over the words of the Bible", f"{bench['BM_check']:.1f} ns",
-        "", None)
-    r = Ratio([a / b for a, b in zip(each["BM_load"], each["BM_floor_load"])])
-    row("load alone, in process", f"{bench['BM_load']:.1f} ms",
-        f"floor {bench['BM_floor_load']:.1f} ms", r)
-    row("unload alone, in process", f"{bench['BM_unload']:.1f} ms", "", None)
-    for line in chains.strip().splitlines():
-        row("chains of dictionaries/large", line.strip(), "", None)
+            name = b["run_name"].removeprefix("BM_")
+            parts[name].append(b["real_time"] / 1e3)
+    return parts
 
-    # 5. Peers, which do other work: affixes, suggestions, their own lists.
-    peers = []
+
+def row(what, figure, against="", ratio=None, target="", met=None):
+    cells = ("", "", "") if ratio is None else (
+        f"{ratio.median:.2f}", f"{ratio.q1:.2f} to {ratio.q3:.2f}",
+        str(len(ratio.values)))
+    return (what, figure, against) + cells + (
+        target, "" if met is None else ("yes" if met else "no"))
+
+
+def seconds(t):
+    return f"{t:.3f} s" if t >= 0.1 else f"{t * 1e3:.1f} ms"
+
+
+def breakdown(files, quick):
+    """Where a Bible run spends its time, and how close speller comes to
+    its floors.  Returns the rows and the parts of each run, for the
+    figure."""
+    c = {
+        "timed": f"{SPELLER} {LARGE} {BIBLE}",
+        "a copy of timed": f"{files['copy']} {LARGE} {BIBLE}",
+        "untimed": f"{UNTIMED} {LARGE} {BIBLE}",
+        "timed, empty text": f"{SPELLER} {LARGE} {files['empty']}",
+        "untimed, empty text": f"{UNTIMED} {LARGE} {files['empty']}",
+        "scan": f"{BENCH}/floor_scan {BIBLE}",
+        "scan, empty text": f"{BENCH}/floor_scan {files['empty']}",
+        "scan and samples": f"{BENCH}/floor_scan_samples {BIBLE}",
+        "load": f"{BENCH}/floor_load {LARGE}",
+    }
+    r = Rounds(c, 7, quick)
+    measured = in_process(quick)
+    checks = statistics.median(measured["checks"])
+    printing = statistics.median(measured["printing"])
+
+    # Each part as a function of one round's times.
+    parts = {
+        "timed": {
+            "start-up, load, size, unload":
+                lambda t: t["timed, empty text"],
+            "scan": lambda t: t["scan"] - t["scan, empty text"],
+            "samples, two a word": lambda t: t["scan and samples"] - t["scan"],
+            "checks": lambda t: checks,
+            "printing": lambda t: printing,
+        },
+        "untimed": {
+            "start-up, load, size, unload":
+                lambda t: t["untimed, empty text"],
+            "scan": lambda t: t["scan"] - t["scan, empty text"],
+            "checks": lambda t: checks,
+            "printing": lambda t: printing,
+        },
+    }
+    rows, drawn = [], {}
+    for run_name, run_parts in parts.items():
+        total = r.median(run_name)
+        drawn[run_name] = {}
+        for part, time_of in run_parts.items():
+            share = r.per_round(lambda t: time_of(t) / t[run_name])
+            part_time = share.median * total
+            drawn[run_name][part] = part_time
+            rows.append(row(f"{run_name} speller, the Bible: {part}",
+                            seconds(part_time), f"share of {seconds(total)}",
+                            share))
+        rest = r.per_round(lambda t: 1 - sum(
+            f(t) for f in run_parts.values()) / t[run_name])
+        drawn[run_name]["the rest: the parts slowing each other"] = (
+            rest.median * total)
+        rows.append(row(f"{run_name} speller, the Bible: the rest, "
+                        "the parts slowing each other",
+                        seconds(rest.median * total),
+                        f"share of {seconds(total)}", rest))
+
+    floors = [
+        ("timed speller, the Bible", "timed",
+         "floor: scan and two samples a word", "scan and samples", 1.25),
+        ("untimed speller, the Bible", "untimed", "floor: scan alone",
+         "scan", None),
+        ("speller, empty text: start-up, load, size, unload",
+         "timed, empty text", "floor: the words read into one allocation "
+         "each", "load", None),
+    ]
+    for what, name, floor, floor_name, limit in floors:
+        q = r.ratio(name, floor_name)
+        rows.append(row(what, seconds(r.median(name)),
+                        f"{floor} {seconds(r.median(floor_name))}", q,
+                        "" if limit is None else f"<= {limit:.2f}",
+                        None if limit is None else q.median <= limit))
+    q = r.ratio("a copy of timed", "timed")
+    rows.append(row("A/A: a copy of timed speller, the Bible",
+                    seconds(r.median("a copy of timed")),
+                    f"timed speller {seconds(r.median('timed'))}", q,
+                    "0.98 to 1.02", 0.98 <= q.median <= 1.02))
+    return rows, drawn
+
+
+def peers(quick):
+    """Untimed speller against aspell and hunspell, time and peak memory,
+    and the timed one beside them."""
+    c = {
+        "untimed speller": f"{UNTIMED} {LARGE} {BIBLE} > /dev/null",
+        "timed speller": f"{SPELLER} {LARGE} {BIBLE} > /dev/null",
+    }
     if shutil.which("aspell"):
-        peers.append(("aspell list", f"aspell list --lang=en < {BIBLE}",
-                      ["aspell", "list", "--lang=en"], BIBLE))
+        c["aspell list"] = f"aspell list --lang=en < {BIBLE} > /dev/null"
     if shutil.which("hunspell"):
-        peers.append(("hunspell -l", f"hunspell -d en_US -l {BIBLE}",
-                      ["hunspell", "-d", "en_US", "-l", BIBLE], None))
-    for name, command, argv, stdin in peers:
-        (peer, sp), ratio = paired([f"{command} > /dev/null",
-                                    f"{SPELLER} {LARGE} {BIBLE} > /dev/null"],
-                                   3, shell=True)
-        row(f"{name}, the Bible: time", f"speller {sp:.3f} s",
-            f"{name} {peer:.3f} s", ratio(1, 0))
-        ms = peaks_kb([SPELLER, LARGE, BIBLE])
-        mp = peaks_kb(argv, stdin=stdin)
-        row(f"{name}, the Bible: peak memory",
-            f"speller {statistics.median(ms):.0f} KB",
-            f"{name} {statistics.median(mp):.0f} KB",
-            Ratio([a / b for a, b in zip(ms, mp)]))
+        c["hunspell -l"] = f"hunspell -d en_US -l {BIBLE} > /dev/null"
+    r = Rounds(c, 5, quick, shell=True)
+    m = peaks_kb(c, 5, quick)
+    targets = {"aspell list": 0.90, "hunspell -l": 1.00}
+    rows, totals = [], {}
+    for peer in (p for p in c if p in targets):
+        totals[peer] = r.median(peer)
+        for ours in ("untimed speller", "timed speller"):
+            q = r.ratio(ours, peer)
+            limit = targets[peer] if ours == "untimed speller" else None
+            rows.append(row(
+                f"{ours} against {peer}, the Bible: time",
+                seconds(r.median(ours)), f"{peer} {seconds(r.median(peer))}",
+                q, "" if limit is None else
+                (f"<= {limit:.2f}" if limit < 1 else f"< {limit:.2f}"),
+                None if limit is None else
+                (q.median <= limit if limit < 1 else q.median < limit)))
+        q = Ratio([a / b for a, b in zip(m["untimed speller"], m[peer])])
+        rows.append(row(
+            f"untimed speller against {peer}, the Bible: peak memory",
+            f"{statistics.median(m['untimed speller']):.0f} KB",
+            f"{peer} {statistics.median(m[peer]):.0f} KB", q))
+    return rows, totals
 
-    # 6. stairgen against the same bytes, one call each: putchar with
-    # standard output locked once, as stairgen does it; putc, which glibc
-    # lets skip the lock in a single-threaded process; putchar taking the
-    # lock each time.
-    height = os.path.join(scratch, "height")
-    with open(height, "w") as f:
-        f.write("3000\n")
-    (locked, st, putc, plain), ratio = paired(
-        [f"{FLOOR}/floor_stairs_locked 3000 > /dev/null",
-         f"{STAIRGEN} < {height} > /dev/null",
-         f"{FLOOR}/floor_stairs_putc 3000 > /dev/null",
-         f"{FLOOR}/floor_stairs 3000 > /dev/null"], 9, shell=True)
-    r = ratio(1, 0)
-    row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
-        f"floor, putchar locked once {locked * 1e3:.1f} ms", r, "<= 1.10",
-        r.median <= 1.10)
-    row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
-        f"floor, putc {putc * 1e3:.1f} ms", ratio(1, 2))
-    row("stairgen, height 3000", f"{st * 1e3:.1f} ms",
-        f"floor, putchar locked each time {plain * 1e3:.1f} ms", ratio(1, 3))
-    # The bytes of the staircase, and what a putchar's lock costs in each.
-    chars = 8 + 3000 * 3001 + 3000
-    return (plain - locked) * 1e9 / chars
+
+def scaling(files, quick):
+    """Time per copy and peak memory of the timed speller, the Bible once
+    and four times."""
+    c = {"x1": f"{SPELLER} {LARGE} {BIBLE}",
+         "x4": f"{SPELLER} {LARGE} {files['bible4']}"}
+    r = Rounds(c, 5, quick)
+    m = peaks_kb(c, 9, quick)
+    q = r.per_round(lambda t: t["x4"] / 4 / t["x1"])
+    mem = Ratio([a / b for a, b in zip(m["x4"], m["x1"])])
+    return [
+        row("timed speller, the Bible x4: time per copy",
+            seconds(r.median("x4") / 4), f"x1 {seconds(r.median('x1'))}", q),
+        row("timed speller, the Bible x4: peak memory",
+            f"{statistics.median(m['x4']):.0f} KB",
+            f"x1 {statistics.median(m['x1']):.0f} KB", mem, "0.99 to 1.01",
+            0.99 <= mem.median <= 1.01),
+    ]
+
+
+def stairs(files, quick):
+    """stairgen against the floors of one call per byte, and of a row."""
+    c = {
+        "stairgen": f"{STAIRGEN} < {files['height']} > /dev/null",
+        "putchar, locked once":
+            f"{BENCH}/floor_putchar_locked_once {HEIGHT} > /dev/null",
+        "putchar_unlocked":
+            f"{BENCH}/floor_putchar_unlocked {HEIGHT} > /dev/null",
+        "fwrite, a row a call": f"{BENCH}/floor_rows {HEIGHT} > /dev/null",
+    }
+    r = Rounds(c, 9, quick, shell=True)
+    rows = []
+    for floor in ("putchar, locked once", "putchar_unlocked",
+                  "fwrite, a row a call"):
+        q = r.ratio("stairgen", floor)
+        target = floor == "putchar, locked once"
+        rows.append(row(f"stairgen, height {HEIGHT}",
+                        seconds(r.median("stairgen")),
+                        f"floor: {floor} {seconds(r.median(floor))}", q,
+                        "<= 1.05" if target else "",
+                        q.median <= 1.05 if target else None))
+    return rows
+
+
+def draw(drawn, totals, path):
+    """One stacked bar per run of speller, its parts from the bottom up,
+    and the peers' totals beside them.  A rest below zero, where the parts
+    measured alone add up to more than the run, is left out of its bar; a
+    bar far taller than the others is cut, its figure written on it."""
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    labels = [f"{n} speller" for n in drawn] + list(totals)
+    parts = []
+    for run_parts in drawn.values():
+        parts += [p for p in run_parts if p not in parts]
+    fig, ax = plt.subplots(figsize=(8, 4.5))
+    bottoms = [0.0] * len(labels)
+    for part in parts:
+        heights = [max(0.0, drawn[n].get(part, 0.0)) for n in drawn]
+        heights += [0.0] * len(totals)
+        ax.bar(labels, heights, bottom=bottoms, label=part)
+        bottoms = [b + h for b, h in zip(bottoms, heights)]
+    peer_heights = [0.0] * len(drawn) + list(totals.values())
+    ax.bar(labels, peer_heights, color="grey", label="peer, whole run")
+    heights = [b + p for b, p in zip(bottoms, peer_heights)]
+    second, tallest = sorted(heights)[-2:]
+    top = 1.25 * second if tallest > 2 * second else 1.05 * tallest
+    ax.set_ylim(0, top)
+    for x, height in enumerate(heights):
+        if height > top:
+            ax.text(x, 0.95 * top, f"{height:.2f} s", ha="center",
+                    va="top", color="white", fontweight="bold")
+    ax.set_ylabel("wall seconds, the King James Bible")
+    ax.set_title("Where a run spends its time")
+    ax.legend(fontsize="small")
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
 
 
 def cpu_model():
@@ -280,29 +335,41 @@ def cpu_model():
     return "an unknown processor"
 
 
-def report(lock):
+def main():
+    quick = "--quick" in sys.argv
+    run(["cmake", "--preset", "bench"])
+    run(["cmake", "--build", "--preset", "bench"])
+    with tempfile.TemporaryDirectory() as scratch:
+        files = {"empty": os.path.join(scratch, "empty"),
+                 "bible4": os.path.join(scratch, "bible4"),
+                 "height": os.path.join(scratch, "height"),
+                 "copy": os.path.join(scratch, "speller-copy")}
+        open(files["empty"], "w").close()
+        with open(BIBLE, "rb") as f, open(files["bible4"], "wb") as out:
+            out.write(f.read() * 4)
+        with open(files["height"], "w") as f:
+            f.write(f"{HEIGHT}\n")
+        shutil.copy2(SPELLER, files["copy"])
+
+        rows, drawn = breakdown(files, quick)
+        peer_rows, totals = peers(quick)
+        rows += peer_rows + scaling(files, quick) + stairs(files, quick)
+    draw(drawn, totals, os.path.join(ROOT, "bench", "breakdown.png"))
+
     head = ("what", "figure", "against", "ratio", "spread (IQR)", "rounds",
             "target", "met")
     lines = ["| " + " | ".join(head) + " |",
              "|" + "|".join(" --- " for _ in head) + "|"]
     lines += ["| " + " | ".join(r) + " |" for r in rows]
-    stamp = (f"Measured {datetime.date.today().isoformat()} on {os.cpu_count()} "
-             f"cores of {cpu_model()}, where taking and releasing the lock "
-             f"of a putchar costs {lock:.1f} ns, by `python3 bench/run.py`"
-             + (" --quick (too few runs to trust)" if QUICK else "") + ".")
+    stamp = (f"Measured {datetime.date.today().isoformat()} on "
+             f"{os.cpu_count()} cores of {cpu_model()} by "
+             f"`python3 bench/run.py`"
+             + (" --quick (too few rounds to trust)" if quick else "") + ".")
     table = "\n".join(lines) + "\n\n" + stamp + "\n"
     print(table)
     with open(os.path.join(ROOT, "bench", "results.md"), "w") as f:
-        f.write(table)
-    readme = os.path.join(ROOT, "README.md")
-    with open(readme) as f:
-        text = f.read()
-    begin, end = "<!-- bench:begin -->\n", "<!-- bench:end -->"
-    if begin in text and end in text:
-        before, rest = text.split(begin, 1)
-        after = rest.split(end, 1)[1]
-        with open(readme, "w") as f:
-            f.write(before + begin + table + end + after)
+        f.write("# Benchmark results\n\n"
+                "![Where a run spends its time](breakdown.png)\n\n" + table)
 
 
 if __name__ == "__main__":

@@ -1,22 +1,21 @@
-// The least that a run of speller over a text must cost: the text read one
-// byte per fread, cut into words by the same rules, and two processor-usage
-// samples around a call that does nothing, for each word.  Built twice: as
-// floor_speller with the stream's lock taken by every fread, and as
-// floor_speller_locked with the stream locked once, as speller does it.
-//   floor_speller TEXT
+// A floor for speller: the text read one byte per fread, with the stream
+// locked once (the cheapest portable form of that read), and cut into words
+// by the same rules; no dictionary and no output but the count.  Built as
+// floor_scan, and as floor_scan_samples with two processor-usage samples
+// around an empty call for each word, as the timed run takes them.
+//   floor_scan TEXT
 
 #include <cctype>
 #include <cstdio>
 #include <sys/resource.h>
 
-#ifndef LOCK_ONCE
-#define LOCK_ONCE 0
+#ifndef SAMPLES
+#define SAMPLES 0
 #endif
 
-[[gnu::noinline]] static bool empty_check(const char *word)
+[[gnu::noinline]] static void nothing(const char *word)
 {
     asm volatile("" : : "r"(word) : "memory");
-    return true;
 }
 
 static bool read_byte(FILE *text, unsigned char *c)
@@ -31,8 +30,7 @@ int main(int argc, char *argv[])
     FILE *text = fopen(argv[1], "r");
     if (text == nullptr)
         return 1;
-    if (LOCK_ONCE)
-        flockfile(text);
+    flockfile(text);
     char word[46];
     int length = 0;
     long words = 0;
@@ -54,13 +52,14 @@ int main(int argc, char *argv[])
             word[length] = '\0';
             length = 0;
             words++;
-            getrusage(RUSAGE_SELF, &before);
-            empty_check(word);
-            getrusage(RUSAGE_SELF, &after);
+            if (SAMPLES) {
+                getrusage(RUSAGE_SELF, &before);
+                nothing(word);
+                getrusage(RUSAGE_SELF, &after);
+            }
         }
     }
-    if (LOCK_ONCE)
-        funlockfile(text);
+    funlockfile(text);
     fclose(text);
     printf("%ld\n", words);
     return 0;
