@@ -50,12 +50,12 @@ class Ratio:
 class Rounds:
     """Wall times of named commands, measured together in rounds."""
 
-    def __init__(self, commands, rounds, quick, shell=False):
+    def __init__(self, commands, rounds, quick, shell=False, runs=3):
         names = list(commands)
         self.times = {name: [] for name in names}
         for _ in range(2 if quick else rounds):
             for name, seconds in zip(names, hyperfine(
-                    [commands[n] for n in names], shell)):
+                    [commands[n] for n in names], shell, runs)):
                 self.times[name].append(seconds)
         self.rounds = len(self.times[names[0]])
 
@@ -77,11 +77,12 @@ def run(cmd, **kw):
                           cwd=ROOT, **kw)
 
 
-def hyperfine(commands, shell):
-    """The median wall seconds of each command over three runs."""
+def hyperfine(commands, shell, runs):
+    """The median wall seconds of each command over a few runs."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         args = ["hyperfine", "--style", "none", "--warmup", "1", "--runs",
-                "3", "--export-json", out.name] + ([] if shell else ["-N"])
+                str(runs), "--export-json", out.name] + (
+                    [] if shell else ["-N"])
         run(args + commands)
         with open(out.name) as f:
             return [r["median"] for r in json.load(f)["results"]]
@@ -245,18 +246,19 @@ def peers(quick):
 
 
 def scaling(files, quick):
-    """Time per copy and peak memory of the timed speller, the Bible once
-    and four times."""
-    c = {"x1": f"{SPELLER} {LARGE} {BIBLE}",
-         "x4": f"{SPELLER} {LARGE} {files['bible4']}"}
+    """Time per copy and peak memory of the untimed speller, the Bible once
+    and four times: the timed one adds two samples a word, which grow with
+    the words as the checks do, at several times the cost."""
+    c = {"x1": f"{UNTIMED} {LARGE} {BIBLE}",
+         "x4": f"{UNTIMED} {LARGE} {files['bible4']}"}
     r = Rounds(c, 5, quick)
     m = peaks_kb(c, 9, quick)
     q = r.per_round(lambda t: t["x4"] / 4 / t["x1"])
     mem = Ratio([a / b for a, b in zip(m["x4"], m["x1"])])
     return [
-        row("timed speller, the Bible x4: time per copy",
+        row("untimed speller, the Bible x4: time per copy",
             seconds(r.median("x4") / 4), f"x1 {seconds(r.median('x1'))}", q),
-        row("timed speller, the Bible x4: peak memory",
+        row("untimed speller, the Bible x4: peak memory",
             f"{statistics.median(m['x4']):.0f} KB",
             f"x1 {statistics.median(m['x1']):.0f} KB", mem, "0.99 to 1.01",
             0.99 <= mem.median <= 1.01),
@@ -273,7 +275,8 @@ def stairs(files, quick):
             f"{BENCH}/floor_putchar_unlocked {HEIGHT} > /dev/null",
         "fwrite, a row a call": f"{BENCH}/floor_rows {HEIGHT} > /dev/null",
     }
-    r = Rounds(c, 9, quick, shell=True)
+    # A run is a tenth of a second, so each round takes ten of each.
+    r = Rounds(c, 9, quick, shell=True, runs=10)
     rows = []
     for floor in ("putchar, locked once", "putchar_unlocked",
                   "fwrite, a row a call"):
