@@ -8,9 +8,9 @@ drawn in bench/breakdown.png.
     python3 bench/run.py           # the README lists what it needs
     python3 bench/run.py --quick   # two rounds each, to try the script out
 
-A round is one hyperfine run of a few runs of each command of a group, so
-that load which drifts over the minutes weighs on both sides of a ratio
-alike.  Every ratio is the median of the ratios taken within rounds, with
+A round is one hyperfine run of one run of each command of a group (a few
+for the short ones), so that load which drifts over the minutes weighs on
+both sides of a ratio alike; the first round also warms each command up.  Every ratio is the median of the ratios taken within rounds, with
 its spread (the interquartile range over the rounds) and their number.
 """
 
@@ -50,12 +50,12 @@ class Ratio:
 class Rounds:
     """Wall times of named commands, measured together in rounds."""
 
-    def __init__(self, commands, rounds, quick, shell=False, runs=3):
+    def __init__(self, commands, rounds, quick, shell=False, runs=1):
         names = list(commands)
         self.times = {name: [] for name in names}
-        for _ in range(2 if quick else rounds):
+        for i in range(2 if quick else rounds):
             for name, seconds in zip(names, hyperfine(
-                    [commands[n] for n in names], shell, runs)):
+                    [commands[n] for n in names], shell, runs, i == 0)):
                 self.times[name].append(seconds)
         self.rounds = len(self.times[names[0]])
 
@@ -77,12 +77,13 @@ def run(cmd, **kw):
                           cwd=ROOT, **kw)
 
 
-def hyperfine(commands, shell, runs):
-    """The median wall seconds of each command over a few runs."""
+def hyperfine(commands, shell, runs, warmup):
+    """The median wall seconds of each command over runs runs, after one
+    run to warm up when asked."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        args = ["hyperfine", "--style", "none", "--warmup", "1", "--runs",
-                str(runs), "--export-json", out.name] + (
-                    [] if shell else ["-N"])
+        args = ["hyperfine", "--style", "none", "--warmup",
+                "1" if warmup else "0", "--runs", str(runs),
+                "--export-json", out.name] + ([] if shell else ["-N"])
         run(args + commands)
         with open(out.name) as f:
             return [r["median"] for r in json.load(f)["results"]]
@@ -144,7 +145,7 @@ def breakdown(files, quick):
         "scan and samples": f"{BENCH}/floor_scan_samples {BIBLE}",
         "load": f"{BENCH}/floor_load {LARGE}",
     }
-    r = Rounds(c, 7, quick)
+    r = Rounds(c, 15, quick)
     measured = in_process(quick)
     checks = statistics.median(measured["checks"])
     printing = statistics.median(measured["printing"])
@@ -221,7 +222,7 @@ def peers(quick):
         c["aspell list"] = f"aspell list --lang=en < {BIBLE} > /dev/null"
     if shutil.which("hunspell"):
         c["hunspell -l"] = f"hunspell -d en_US -l {BIBLE} > /dev/null"
-    r = Rounds(c, 5, quick, shell=True)
+    r = Rounds(c, 9, quick, shell=True)
     m = peaks_kb(c, 5, quick)
     targets = {"aspell list": 0.90, "hunspell -l": 1.00}
     rows, totals = [], {}
@@ -248,16 +249,21 @@ def peers(quick):
 def scaling(files, quick):
     """Time per copy and peak memory of the untimed speller, the Bible once
     and four times: the timed one adds two samples a word, which grow with
-    the words as the checks do, at several times the cost."""
+    the words as the checks do, at several times the cost.  A copy's time
+    leaves out what a run on an empty text costs, which no copy adds."""
     c = {"x1": f"{UNTIMED} {LARGE} {BIBLE}",
-         "x4": f"{UNTIMED} {LARGE} {files['bible4']}"}
-    r = Rounds(c, 5, quick)
-    m = peaks_kb(c, 9, quick)
-    q = r.per_round(lambda t: t["x4"] / 4 / t["x1"])
+         "x4": f"{UNTIMED} {LARGE} {files['bible4']}",
+         "empty": f"{UNTIMED} {LARGE} {files['empty']}"}
+    r = Rounds(c, 9, quick)
+    m = peaks_kb({n: c[n] for n in ("x1", "x4")}, 9, quick)
+    q = r.per_round(lambda t: (t["x4"] - t["empty"]) / 4 /
+                    (t["x1"] - t["empty"]))
     mem = Ratio([a / b for a, b in zip(m["x4"], m["x1"])])
+    x1 = r.median("x1") - r.median("empty")
+    x4 = (r.median("x4") - r.median("empty")) / 4
     return [
-        row("untimed speller, the Bible x4: time per copy",
-            seconds(r.median("x4") / 4), f"x1 {seconds(r.median('x1'))}", q),
+        row("untimed speller, the Bible x4: time per copy, beyond an "
+            "empty text", seconds(x4), f"x1 {seconds(x1)}", q),
         row("untimed speller, the Bible x4: peak memory",
             f"{statistics.median(m['x4']):.0f} KB",
             f"x1 {statistics.median(m['x1']):.0f} KB", mem, "0.99 to 1.01",
@@ -276,7 +282,7 @@ def stairs(files, quick):
         "fwrite, a row a call": f"{BENCH}/floor_rows {HEIGHT} > /dev/null",
     }
     # A run is a tenth of a second, so each round takes ten of each.
-    r = Rounds(c, 9, quick, shell=True, runs=10)
+    r = Rounds(c, 15, quick, shell=True, runs=10)
     rows = []
     for floor in ("putchar, locked once", "putchar_unlocked",
                   "fwrite, a row a call"):
