@@ -1,26 +1,14 @@
 // speller: prints every word of a text that a dictionary lacks, in the order
-// of the text, then, unless built without it, a summary of counts and of the
-// processor time spent in each dictionary operation.
+// of the text, then a summary of counts and of the processor time spent in
+// each dictionary operation, which a build without its timing report leaves
+// out (timing.h).
 
 #include "dictionary.h"
 #include "scanner.h"
+#include "timing.h"
 
 #include <cstdint>
 #include <cstdio>
-
-// A build with SPELLER_TIMED 0 leaves the timing report out: no sample is
-// taken, no figure kept and no summary printed, and every other line and
-// status stays as it is.  TIMED keeps what it wraps in a timed build only.
-#ifndef SPELLER_TIMED
-#define SPELLER_TIMED 1
-#endif
-#if SPELLER_TIMED
-#include "timing.h"
-#include <sys/resource.h>
-#define TIMED(...) __VA_ARGS__
-#else
-#define TIMED(...)
-#endif
 
 // Relative to the working directory, unless the build names another path,
 // as a package does with the word list it installs.
@@ -36,22 +24,22 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    TIMED(rusage usage_start, usage_end;)
-    TIMED(double load_seconds = 0.0;)
-    TIMED(double check_seconds = 0.0;)
-    TIMED(double size_seconds = 0.0;)
-    TIMED(double unload_seconds = 0.0;)
+    rusage usage_start, usage_end;
+    double load_seconds = 0.0;
+    double check_seconds = 0.0;
+    double size_seconds = 0.0;
+    double unload_seconds = 0.0;
 
     const char *dictionary = argc == 3 ? argv[1] : DEFAULT_DICTIONARY;
 
-    TIMED(getrusage(RUSAGE_SELF, &usage_start);)
+    sample(&usage_start);
     bool loaded = load(dictionary);
-    TIMED(getrusage(RUSAGE_SELF, &usage_end);)
+    sample(&usage_end);
     if (!loaded) {
         printf("Could not load %s.\n", dictionary);
         return 1;
     }
-    TIMED(load_seconds = calculate(&usage_start, &usage_end);)
+    load_seconds = calculate(&usage_start, &usage_end);
 
     const char *text_path = argv[argc - 1];
     FILE *text = fopen(text_path, "r");
@@ -70,17 +58,17 @@ int main(int argc, char *argv[])
 
     // 64 bits, since a text of a few gigabytes can hold more words than a
     // 32-bit count reaches.
-    [[maybe_unused]] int64_t word_count = 0;
-    [[maybe_unused]] int64_t misspelled_count = 0;
+    int64_t word_count = 0;
+    int64_t misspelled_count = 0;
     char word[WORD_MAX + 1];
 
     while (next_word(text, word)) {
         word_count++;
 
-        TIMED(getrusage(RUSAGE_SELF, &usage_start);)
+        sample(&usage_start);
         bool known = check(word);
-        TIMED(getrusage(RUSAGE_SELF, &usage_end);)
-        TIMED(check_seconds += calculate(&usage_start, &usage_end);)
+        sample(&usage_end);
+        check_seconds += calculate(&usage_start, &usage_end);
 
         if (!known) {
             printf("%s\n", word);
@@ -98,24 +86,23 @@ int main(int argc, char *argv[])
     }
     fclose(text);
 
-    TIMED(getrusage(RUSAGE_SELF, &usage_start);)
-    [[maybe_unused]] unsigned int dictionary_words = size();
-    TIMED(getrusage(RUSAGE_SELF, &usage_end);)
-    TIMED(size_seconds = calculate(&usage_start, &usage_end);)
+    sample(&usage_start);
+    unsigned int dictionary_words = size();
+    sample(&usage_end);
+    size_seconds = calculate(&usage_start, &usage_end);
 
-    TIMED(getrusage(RUSAGE_SELF, &usage_start);)
+    sample(&usage_start);
     bool unloaded = unload();
-    TIMED(getrusage(RUSAGE_SELF, &usage_end);)
+    sample(&usage_end);
     if (!unloaded) {
         printf("Could not unload %s.\n", dictionary);
         funlockfile(stdout);
         return 1;
     }
-    TIMED(unload_seconds = calculate(&usage_start, &usage_end);)
+    unload_seconds = calculate(&usage_start, &usage_end);
 
-    TIMED(print_summary(misspelled_count, dictionary_words, word_count,
-                        load_seconds, check_seconds, size_seconds,
-                        unload_seconds);)
+    print_summary(misspelled_count, dictionary_words, word_count, load_seconds,
+                  check_seconds, size_seconds, unload_seconds);
 
     // Output that could not be written is no success, though there is no
     // channel left to say so.

@@ -62,7 +62,7 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_EQ(r.err, "") << c.name;
 
-        r = run(c.args, {}, SPELLER_UNTIMED);
+        r = run(c.args, {}, SPELLER_TIMING_OFF);
         EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
         EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
         EXPECT_EQ(r.err, "") << c.name << ", untimed";
@@ -155,8 +155,8 @@ TEST_F(SpellerTest, TimedCalls)
 
         // Without the timing report: not one sample, and no block.
         r = run_clocked(c.args, c.failing_unload
-                                    ? SPELLER_FAILING_UNLOAD_UNTIMED
-                                    : SPELLER_UNTIMED);
+                                    ? SPELLER_FAILING_UNLOAD_TIMING_OFF
+                                    : SPELLER_TIMING_OFF);
         EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
         EXPECT_EQ(r.err, "clock read 0 times\n") << c.name << ", untimed";
         EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
@@ -245,68 +245,16 @@ TEST_F(SpellerTest, ShippedDictionary)
     EXPECT_EQ(r.status, 0);
 }
 
-// With an empty dictionary every word handed over is printed, so the output
-// lists exactly the words that the scanner hands over.
-TEST_F(SpellerTest, ScannerHandsOverWords)
+// The run hands the scanner's words to check and prints those it rejects:
+// with an empty dictionary, exactly the words of the text.  The word rules
+// themselves are tested against the scanner alone, in scanner_test.cc.
+TEST_F(SpellerTest, PrintsTheScannersWords)
 {
-    const std::string l44(44, 'x'), l45(45, 'x'), l46(46, 'x');
-    struct {
-        const char *name;
-        std::string text;
-        std::vector<std::string> words;
-    } cases[] = {
-        {"empty text", "", {}},
-        {"leading apostrophe ignored",
-         "'tis the season\n",
-         {"tis", "the", "season"}},
-        {"trailing apostrophe kept", "rock 'n' roll\n", {"rock", "n'", "roll"}},
-        {"inner apostrophes and case kept",
-         "don't dogs' O'Neil it's''\n",
-         {"don't", "dogs'", "O'Neil", "it's''"}},
-        {"lone apostrophes", "'' ' '\n", {}},
-        {"hyphen delimits", "well-known\n", {"well", "known"}},
-        {"NUL delimits", std::string("ab\0cd\n", 6), {"ab", "cd"}},
-        {"CR LF line ends", "one\r\ntwo\r\n", {"one", "two"}},
-        {"45 letters", l45 + "\n", {l45}},
-        {"46 letters", l46 + "\n", {}},
-        {"44 letters and 's", l44 + "'s\n", {}},
-        {"44 letters and an apostrophe", l44 + "'\n", {l44 + "'"}},
-        {"long skip discards the apostrophe", l46 + "'s\n", {"s"}},
-        {"long skip discards a digit", l46 + "1abc def\n", {"abc", "def"}},
-        {"long skip then a number", l46 + "12ab cd\n", {"cd"}},
-        {"long skip over a thousand letters",
-         std::string(1000, 'y') + " ok\n",
-         {"ok"}},
-        {"digit gives up the word", "abcde1abc def\n", {"def"}},
-        {"digit inside a word", "abc1def\n", {}},
-        {"digit inside a word at the end", "abc1def", {}},
-        {"digit after or before a letter", "x2\n2x\n", {}},
-        {"ordinal", "2nd place\n", {"place"}},
-        {"digit skip discards the apostrophe", "ab1'cd\n", {"cd"}},
-        {"apostrophe then digit", "a'1 b\n", {"b"}},
-        {"last word without a line end dropped", "the end", {"the"}},
-        {"one word without a line end", "word", {}},
-        {"end during a long skip", "ok " + std::string(50, 'z'), {"ok"}},
-        {"end during a digit skip", "ok 12ab", {"ok"}},
-        {"Latin-1 letter", "caf\xe9\n", {"caf"}},
-        {"UTF-8 letter", "caf\xc3\xa9s\n", {"caf", "s"}},
-        {"Latin-1 inside a word", "na\xefve\n", {"na", "ve"}},
-        {"typographic apostrophe", "don\xe2\x80\x99t\n", {"don", "t"}},
-        {"high bytes delimit",
-         "a\x80"
-         "b\xff"
-         "c\x7f"
-         "d\n",
-         {"a", "b", "c", "d"}},
-    };
     write("empty", "");
-    for (const auto &c : cases) {
-        write("text", c.text);
-        process_result r = run({"empty", "text"});
-        int64_t n = int64_t(c.words.size());
-        EXPECT_EQ(r.out, HEADING + lines(c.words) + summary(n, 0, n)) << c.name;
-        EXPECT_EQ(r.status, 0) << c.name;
-    }
+    write("text", "'Tis don't x1y " + std::string(46, 'z') + " caf\xe9 end");
+    process_result r = run({"empty", "text"});
+    EXPECT_EQ(r.out, HEADING + "Tis\ndon't\ncaf\n" + summary(3, 0, 3));
+    EXPECT_EQ(r.status, 0);
 }
 
 // The words before the failed read are kept and the error is reported, even

@@ -10,6 +10,12 @@
 
 static int64_t microseconds(const timeval &t);
 
+// Its status is not looked at: RUSAGE_SELF with a valid record cannot fail.
+void sample(rusage *usage)
+{
+    getrusage(RUSAGE_SELF, usage);
+}
+
 double calculate(const rusage *before, const rusage *after)
 {
     if (before == nullptr || after == nullptr)

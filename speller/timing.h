@@ -1,11 +1,15 @@
 // Processor time of the dictionary operations and the summary that closes a
-// full run.
+// full run.  timing.cc measures; timing_off.cc, linked instead into a build
+// without the timing report, takes no sample and prints nothing.
 
 #ifndef SPELLER_TIMING_H
 #define SPELLER_TIMING_H
 
 #include <cstdint>
 #include <sys/resource.h>
+
+// Fills usage with this process's processor usage so far.
+void sample(rusage *usage);
 
 // User plus system time, in seconds, from before to after; 0.0 when either
 // is null.

@@ -35,10 +35,27 @@
 /* glibc's own allocator, reached without dlsym, which may allocate itself. */
 extern void *__libc_malloc(size_t size);
 
-static long malloc_calls;
-static long malloc_fail_at = -1; /* -1 until the setting has been read */
-static int fault_asked;
-static int fault_reached;
+/* The state of each kind of fault; that of a failing read lives in the
+   cookie of its stream. */
+static struct {
+    int asked;   /* some FAULT_ setting asks for a fault */
+    int reached; /* a fault that was asked for has happened */
+} faults;
+
+static struct {
+    long calls;   /* calls of malloc so far */
+    long fail_at; /* the call that returns null, 0 for none, -1 unread */
+} allocation = {0, -1};
+
+static struct {
+    FILE *stream; /* what stands in for stdout, null when nothing does */
+    int failed;   /* its first write has failed */
+} output;
+
+static struct {
+    int scripted; /* 1 under FAULT_CLOCK, 0 without, -1 unread */
+    long reads;   /* calls of getrusage so far, when scripted */
+} clock_state = {-1, 0};
 
 static long setting(const char *name)
 {
@@ -48,13 +65,13 @@ static long setting(const char *name)
 
 void *malloc(size_t size)
 {
-    if (malloc_fail_at < 0) {
-        malloc_fail_at = setting("FAULT_MALLOC_AT");
-        if (malloc_fail_at > 0)
-            fault_asked = 1;
+    if (allocation.fail_at < 0) {
+        allocation.fail_at = setting("FAULT_MALLOC_AT");
+        if (allocation.fail_at > 0)
+            faults.asked = 1;
     }
-    if (++malloc_calls == malloc_fail_at) {
-        fault_reached = 1;
+    if (++allocation.calls == allocation.fail_at) {
+        faults.reached = 1;
         errno = ENOMEM;
         return NULL;
     }
@@ -62,18 +79,18 @@ void *malloc(size_t size)
 }
 
 struct cookie {
-    int fd;
-    off64_t offset;
-    off64_t fail_at;
-    int once;
-    int armed;
+    int fd;          /* the file, read directly */
+    off64_t offset;  /* of the next byte to read */
+    off64_t fail_at; /* the offset from which reads fail */
+    int once;        /* only the first read there fails */
+    int armed;       /* reads can still fail */
 };
 
 static ssize_t cookie_read(void *v, char *buffer, size_t size)
 {
     struct cookie *c = v;
     if (c->armed && c->offset >= c->fail_at) {
-        fault_reached = 1;
+        faults.reached = 1;
         if (c->once)
             c->armed = 0;
         errno = EIO;
@@ -112,7 +129,7 @@ static FILE *open_stream(const char *path, const char *mode, opener *real)
     const char *target = getenv("FAULT_READ_PATH");
     if (target == NULL || strcmp(path, target) != 0)
         return real(path, mode);
-    fault_asked = 1;
+    faults.asked = 1;
 
     struct cookie *c = malloc(sizeof *c);
     if (c == NULL)
@@ -147,12 +164,12 @@ FILE *fopen64(const char *path, const char *mode)
     return open_stream(path, mode, next_opener(&real, "fopen64"));
 }
 
-static ssize_t cookie_write(void *v, const char *buffer, size_t size)
+static ssize_t cookie_write(void *unused, const char *buffer, size_t size)
 {
-    int *failed = v;
-    if (!*failed) {
-        *failed = 1;
-        fault_reached = 1;
+    (void)unused;
+    if (!output.failed) {
+        output.failed = 1;
+        faults.reached = 1;
         errno = EIO;
         return -1;
     }
@@ -169,36 +186,30 @@ static ssize_t cookie_write(void *v, const char *buffer, size_t size)
 /* The C library's streams write through an internal call that no preloaded
    write replaces, so standard output is swapped for a stream on the same
    descriptor whose writes go through cookie_write. */
-static FILE *output_stream;
-
 __attribute__((constructor)) static void arm_output(void)
 {
-    static int failed;
     if (setting("FAULT_WRITE_ONCE") == 0)
         return;
-    fault_asked = 1;
+    faults.asked = 1;
     cookie_io_functions_t io = {NULL, cookie_write, NULL, NULL};
-    output_stream = fopencookie(&failed, "w", io);
-    if (output_stream != NULL)
-        stdout = output_stream;
+    output.stream = fopencookie(NULL, "w", io);
+    if (output.stream != NULL)
+        stdout = output.stream;
 }
-
-static long clock_reads;
-static int clock_scripted = -1; /* -1 until the setting has been read */
 
 int getrusage(__rusage_who_t who, struct rusage *usage)
 {
     static int (*real_getrusage)(__rusage_who_t, struct rusage *);
-    if (clock_scripted < 0)
-        clock_scripted = setting("FAULT_CLOCK") != 0;
-    if (!clock_scripted) {
+    if (clock_state.scripted < 0)
+        clock_state.scripted = setting("FAULT_CLOCK") != 0;
+    if (!clock_state.scripted) {
         if (real_getrusage == NULL) {
             void *symbol = dlsym(RTLD_NEXT, "getrusage");
             memcpy(&real_getrusage, &symbol, sizeof symbol);
         }
         return real_getrusage(who, usage);
     }
-    long k = ++clock_reads;
+    long k = ++clock_state.reads;
     long user_us = k * k * 10000;
     long system_us = k * 3000;
     memset(usage, 0, sizeof *usage);
@@ -227,12 +238,12 @@ __attribute__((destructor)) static void report(void)
     static const char message[] = "fault not reached\n";
     /* The exit flushes the streams only after this report: the bytes that
        a program leaves in its buffer go out now, in the same order. */
-    if (output_stream != NULL && output_stream == stdout)
-        fflush(output_stream);
-    if (fault_asked && !fault_reached)
+    if (output.stream != NULL && output.stream == stdout)
+        fflush(output.stream);
+    if (faults.asked && !faults.reached)
         (void)!write(2, message, sizeof message - 1);
-    if (clock_scripted > 0 || setting("FAULT_CLOCK") != 0)
-        say("clock read ", clock_reads, " times\n");
+    if (clock_state.scripted > 0 || setting("FAULT_CLOCK") != 0)
+        say("clock read ", clock_state.reads, " times\n");
     /* The runner closes every descriptor above 2 before the program
        starts, so any open now is the program's own. */
     for (int fd = 3; fd < 1024; fd++)

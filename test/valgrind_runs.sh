@@ -1,11 +1,12 @@
 #!/bin/sh
-# Full runs of both programs under valgrind memcheck: any memory error, and
+# Full runs of both programs, speller with its timing report and without
+# it, under valgrind memcheck: any memory error, and
 # any block left allocated at exit, of whatever kind, fails.  The word list
 # test/edge_buckets puts words in the first and the last bucket of the
 # table, in chains of two, so that a release which misses either leaks.
-#   valgrind_runs.sh SPELLER STAIRGEN SOURCE_DIR
+#   valgrind_runs.sh SPELLER SPELLER_TIMING_OFF STAIRGEN SOURCE_DIR
 set -u
-speller=$1 stairgen=$2 root=$3
+timing_on=$1 timing_off=$2 stairgen=$3 root=$4
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 : > "$scratch/empty"
@@ -29,10 +30,12 @@ check() {
 
 input=/dev/null
 cd "$root" || exit 1
-check "the short text with words in the first and last buckets" 0 "$speller" test/edge_buckets texts/short.txt
-check "the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
-check "a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
-check "a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"
+for speller in "$timing_on" "$timing_off"; do
+  check "$speller: the short text with words in the first and last buckets" 0 "$speller" test/edge_buckets texts/short.txt
+  check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
+  check "$speller: a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
+  check "$speller: a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"
+done
 printf '12\n' > "$scratch/height"
 input=$scratch/height
 check "stairgen of height 12" 0 "$stairgen"
