@@ -1,12 +1,19 @@
 // Processor time of the dictionary operations and the summary that closes a
-// full run.  timing.cc measures; timing_off.cc, linked instead into a build
-// without the timing report, takes no sample and prints nothing.
+// full run.  A build with SPELLER_TIMING 0 gets the same calls as inline
+// functions that take no sample and print nothing, so that nothing of them
+// is left in the loop over the words.
 
 #ifndef SPELLER_TIMING_H
 #define SPELLER_TIMING_H
 
 #include <cstdint>
 #include <sys/resource.h>
+
+#ifndef SPELLER_TIMING
+#define SPELLER_TIMING 1
+#endif
+
+#if SPELLER_TIMING
 
 // Fills usage with this process's processor usage so far.
 void sample(rusage *usage);
@@ -20,5 +27,24 @@ void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    int64_t word_count, double load_seconds,
                    double check_seconds, double size_seconds,
                    double unload_seconds);
+
+#else
+
+// No sample is taken, so none is ever read.
+inline void sample(rusage *)
+{
+}
+
+inline double calculate(const rusage *, const rusage *)
+{
+    return 0.0;
+}
+
+inline void print_summary(int64_t, unsigned int, int64_t, double, double,
+                          double, double)
+{
+}
+
+#endif
 
 #endif
