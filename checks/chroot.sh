@@ -1,23 +1,35 @@
 #!/bin/sh
-# Runs a command in a pristine Debian 12 root of one architecture, made with
-# mmdebstrap from the Debian mirrors that apt uses here, on a copy of the
-# tracked files. The root goes again whatever happens, and so does the
-# emulation of a foreign architecture that this script had to set up.
-#   sh checks/chroot.sh ARCH PACKAGES COMMAND [OUT_DIR]
+# Runs a script of the tree in a pristine Debian 12 root of one
+# architecture, made with mmdebstrap from the Debian mirrors that apt uses
+# here, on a copy of the tracked files. The root goes again whatever
+# happens, and so does the emulation of a foreign architecture that this
+# script had to set up.
+#   sh checks/chroot.sh [-o OUT_DIR] ARCH PACKAGES SCRIPT [ARG...]
 # ARCH may be a comma-separated list: the first is the root's own, the
 # others are foreign ones of its package manager, for cross builds.
-# PACKAGES is a comma-separated list to install first, maybe empty;
-# COMMAND runs as root under sh -e in /src, a copy of the tree; what it
-# leaves in /out is copied to OUT_DIR. Needs root, mmdebstrap and
-# arch-test, and for an architecture this kernel cannot run,
-# qemu-user-static and binfmt_misc.
+# PACKAGES is a comma-separated list to install first, maybe empty.
+# SCRIPT, a path in the tree, runs as root under sh -e in /src, the copy of
+# the tree, with the ARGs, which hold no white space; what it leaves in
+# /out is copied to OUT_DIR. Needs root, mmdebstrap and arch-test, and for
+# an architecture this kernel cannot run, qemu-user-static and binfmt_misc.
 set -eu
+out=
+if [ "${1:-}" = -o ]; then
+  out=$2
+  shift 2
+fi
 arches=$1
 arch=${arches%%,*}
 packages=$2
-command=$3
-out=${4:-}
+# The hook that runs the script takes them from its environment.
+export CHROOT_SCRIPT="$3"
+shift 3
+export CHROOT_ARGS="$*"
 top=$(cd "$(dirname "$0")/.." && pwd)
+if [ ! -f "$top/$CHROOT_SCRIPT" ]; then
+  echo "no script $CHROOT_SCRIPT in the tree"
+  exit 1
+fi
 
 scratch=$(mktemp -d)
 binfmt=/proc/sys/fs/binfmt_misc
@@ -74,6 +86,7 @@ if ! arch-test "$arch" > /dev/null 2>&1; then
 fi
 
 # The Debian sources apt reads here, as lines of a sources.list.
+# shellcheck disable=SC2016 # apt's own fields, not the shell's
 apt-get indextargets --format '$(ORIGIN) deb $(REPO_URI) $(RELEASE) $(COMPONENT)' \
     'Identifier: Packages' | sed -n 's/^Debian //p' | sort -u > "$scratch/sources"
 if [ ! -s "$scratch/sources" ]; then
@@ -84,12 +97,12 @@ fi
 mkdir "$scratch/src"
 git -C "$top" ls-files -z | (cd "$top" && tar --null -T - -cf -) |
   tar -xf - -C "$scratch/src"
-# A clean environment, as a new login would have it.
-printf '%s\n' 'cd /src' "$command" > "$scratch/step"
+# mmdebstrap runs each hook with sh, the root's path as $1; the script, in
+# a clean environment, as a new login would have it.
+# shellcheck disable=SC2016
 set -- --customize-hook='mkdir "$1/src" "$1/out"' \
   --customize-hook="sync-in $scratch/src /src" \
-  --customize-hook="copy-in $scratch/step /" \
-  --customize-hook='chroot "$1" env -i HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e /step'
+  --customize-hook='chroot "$1" env -i -C /src HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e "$CHROOT_SCRIPT" $CHROOT_ARGS'
 [ -z "$out" ] || set -- "$@" --customize-hook="sync-out /out $out"
 # Without manual pages, documents and translations, which no step reads:
 # under emulation, their triggers are most of the root's making.

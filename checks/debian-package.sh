@@ -6,7 +6,7 @@
 # when none is.
 #   sh checks/debian-package.sh [OUT_DIR]
 set -eu
-packages="libvorel1 libvorel-dev speller speller-data stairgen"
+. checks/lib.sh
 if [ $# -gt 0 ]; then
   out=$1
   mkdir -p "$out"
@@ -19,14 +19,15 @@ fi
 installed=
 # Whatever happens, the packages go again, and so does a scratch folder.
 cleanup() {
-  [ -z "$installed" ] || apt-get purge -y $packages > /dev/null 2>&1 || true
+  # shellcheck disable=SC2086 # a list of names
+  [ -z "$installed" ] || apt-get purge -y $PACKAGES > /dev/null 2>&1 || true
   [ -z "$scratch" ] || rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # any_installed: prints the first of the packages that is installed.
 any_installed() {
-  for p in $packages; do
+  for p in $PACKAGES; do
     # The state alone, whole: "not-installed" and "half-installed" hold
     # the word too.
     if [ "$(dpkg-query -W -f '${db:Status-Status}' "$p" 2>/dev/null)" = installed ]; then
@@ -43,18 +44,12 @@ if p=$(any_installed); then
 fi
 
 # dpkg-buildpackage writes beside the source folder, so build in a copy,
-# of the tracked files alone.
-src=$out/speller-1.0.0
-rm -rf "$src"
-mkdir "$src"
-git ls-files -z |
-  tar --null -T - -cf - | tar -xf - -C "$src"
-(cd "$src" && dpkg-buildpackage -us -uc -b) > "$out/build.log" 2>&1 ||
-  { tail -50 "$out/build.log"; echo "dpkg-buildpackage failed"; exit 1; }
-changes=$(ls "$out"/speller_1.0.0_*.changes)
+# $src, of the tracked files alone.
+echo "== the package build"
+build_packages "$out"
 
 echo "== lintian"
-lintian --pedantic --display-info --fail-on error,warning "$changes"
+lint "$out/speller_${VERSION}_$(dpkg --print-architecture).changes"
 
 echo "== the packages"
 for deb in "$out"/*.deb; do
@@ -65,7 +60,7 @@ done
 echo "== ELF checks"
 root=$out/speller-root
 for p in speller stairgen libvorel1; do
-  dpkg-deb -x "$(ls "$out"/${p}_1.0.0_*.deb)" "$root"
+  dpkg-deb -x "$(ls "$out/${p}_${VERSION}"_*.deb)" "$root"
 done
 sh checks/elf-checks.sh "$root"
 
@@ -89,7 +84,8 @@ done
 # By their paths: apt-get takes a bare name for a package of its archives.
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" >> "$out/install.log"
 autopkgtest --no-built-binaries "$src" -- null
-apt-get purge -y $packages > /dev/null
+# shellcheck disable=SC2086 # a list of names
+apt-get purge -y $PACKAGES > /dev/null
 installed=
 if p=$(any_installed); then
   echo "$p is still installed after the purge"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # clang-tidy (settings in .clang-tidy) and cppcheck over the programs and
-# the library, and a check that every source is formatted as .clang-format
-# says.  Needs the compile commands of the default build:
+# the library, a check that every source is formatted as .clang-format
+# says, and shellcheck over every shell script of the tree.  Needs the
+# compile commands of the default build:
 #   cmake --preset default && sh checks/static-analysis.sh
 set -u
 cd "$(dirname "$0")/.." || exit 1
@@ -11,9 +12,11 @@ speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc"
 
 echo "clang-tidy"
 for f in $sources; do
-  clang-tidy -p build --quiet "$f" 2>&1 |
-    grep -vE '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$'
-  [ "$?" -eq 0 ] && status=1 # grep printed something: a finding
+  # grep prints what is left, a finding.
+  if clang-tidy -p build --quiet "$f" 2>&1 |
+    grep -vE '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$'; then
+    status=1
+  fi
 done
 
 echo "cppcheck"
@@ -24,6 +27,13 @@ cppcheck --enable=warning,style,performance,portability --std=c++20 \
 
 echo "clang-format"
 git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror || status=1
+
+echo "shellcheck"
+# The scripts are the tracked files named *.sh or starting with a #! line
+# that names sh or bash; those they source are found from the root.
+git ls-files -z | xargs -0 awk '
+  FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh( |$)/ { print FILENAME }
+  { nextfile }' | xargs shellcheck -x || status=1
 
 [ "$status" -eq 0 ] && echo "clean"
 exit $status

@@ -8,7 +8,7 @@ set -eu
 source=/usr/share/dict/american-english-large
 here=$(dirname "$0")
 export LC_ALL=C
-grep -E "^[A-Za-z][A-Za-z']{0,44}$" "$source" | tr 'A-Z' 'a-z' | sort -u \
+grep -E "^[A-Za-z][A-Za-z']{0,44}$" "$source" | tr '[:upper:]' '[:lower:]' | sort -u \
   > "$here/large.new"
 mv "$here/large.new" "$here/large"
 wc -l < "$here/large"

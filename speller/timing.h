@@ -31,17 +31,20 @@ void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
 #else
 
 // No sample is taken, so none is ever read.
-inline void sample(rusage *)
+inline void sample(rusage * /*usage*/)
 {
 }
 
-inline double calculate(const rusage *, const rusage *)
+inline double calculate(const rusage * /*before*/, const rusage * /*after*/)
 {
     return 0.0;
 }
 
-inline void print_summary(int64_t, unsigned int, int64_t, double, double,
-                          double, double)
+inline void print_summary(int64_t /*misspelled_count*/,
+                          unsigned int /*dictionary_words*/,
+                          int64_t /*word_count*/, double /*load_seconds*/,
+                          double /*check_seconds*/, double /*size_seconds*/,
+                          double /*unload_seconds*/)
 {
 }
 

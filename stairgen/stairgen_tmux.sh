@@ -3,7 +3,7 @@
 # compares the screen with what a user should see.
 set -u
 stairgen=$1
-socket=stairgen-test
+socket="stairgen-test"
 status=0
 # A socket folder of its own, so that no other tmux server is in the way.
 TMUX_TMPDIR=$(mktemp -d)
@@ -18,11 +18,13 @@ screen() {
 }
 
 # shows TEXT N: the screen shows TEXT at least N times.
+# shellcheck disable=SC2317 # called through within
 shows() {
   [ "$(screen | grep -oF -- "$1" | wc -l)" -ge "$2" ]
 }
 
 # shows_all SCREEN: the screen is exactly SCREEN.
+# shellcheck disable=SC2317 # called through within
 shows_all() {
   [ "$(screen)" = "$1" ]
 }
