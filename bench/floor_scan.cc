@@ -1,26 +1,23 @@
-// A floor for speller: the text read one byte per fread, with the stream
-// locked once (the cheapest portable form of that read), and cut into words
-// by the same rules; no dictionary and no output but the count.  Built as
-// floor_scan, and as floor_scan_samples with two processor-usage samples
-// around an empty call for each word, as the timed run takes them.
+// A floor for speller: the run less its dictionary and its printing.  The
+// text is opened, locked and cut into words by the run's own scanner, and
+// only the words are counted.  Built as floor_scan, and as
+// floor_scan_samples with the run's two processor-usage samples around an
+// empty call for each word, as the timed run takes them.
 //   floor_scan TEXT
 
-#include <cctype>
+#include "scanner.h"
+#include "timing.h"
+
 #include <cstdio>
-#include <sys/resource.h>
 
 #ifndef SAMPLES
 #define SAMPLES 0
 #endif
 
+// Where the timed run calls check: a call the compiler cannot drop.
 [[gnu::noinline]] static void nothing(const char *word)
 {
     asm volatile("" : : "r"(word) : "memory");
-}
-
-static bool read_byte(FILE *text, unsigned char *c)
-{
-    return fread(c, 1, 1, text) == 1;
 }
 
 int main(int argc, char *argv[])
@@ -31,32 +28,15 @@ int main(int argc, char *argv[])
     if (text == nullptr)
         return 1;
     flockfile(text);
-    char word[46];
-    int length = 0;
+    char word[WORD_MAX + 1];
     long words = 0;
-    unsigned char c;
     rusage before, after;
-    while (read_byte(text, &c)) {
-        if (isalpha(c) || (c == '\'' && length > 0)) {
-            word[length++] = static_cast<char>(c);
-            if (length > 45) {
-                while (read_byte(text, &c) && isalpha(c))
-                    ;
-                length = 0;
-            }
-        } else if (isdigit(c)) {
-            while (read_byte(text, &c) && isalnum(c))
-                ;
-            length = 0;
-        } else if (length > 0) {
-            word[length] = '\0';
-            length = 0;
-            words++;
-            if (SAMPLES) {
-                getrusage(RUSAGE_SELF, &before);
-                nothing(word);
-                getrusage(RUSAGE_SELF, &after);
-            }
+    while (next_word(text, word)) {
+        words++;
+        if (SAMPLES) {
+            sample(&before);
+            nothing(word);
+            sample(&after);
         }
     }
     funlockfile(text);

@@ -2,18 +2,16 @@
 """Where a run of speller spends its time, how close speller and stairgen
 come to the limits of their design, how speller stands against aspell and
 hunspell, and how its cost grows with the text.  Builds the bench preset,
-prints one table and writes it to bench/results.md, with the breakdown
-drawn in bench/breakdown.png.
+prints one table and writes it, with the breakdown drawn, to results.md
+and breakdown.png in bench/ or in the folder given.
 
-    python3 bench/run.py           # the README lists what it needs
-    python3 bench/run.py --quick   # two rounds each, to try the script out
+    python3 bench/run.py [--quick] [--out DIR]
 
-A round is one hyperfine run of one run of each command of a group (a few
-for the short ones), so that load which drifts over the minutes weighs on
-both sides of a ratio alike; the first round also warms each command up.  Every ratio is the median of the ratios taken within rounds, with
-its spread (the interquartile range over the rounds) and their number.
+--quick runs two rounds of each group, to try the script out: its figures
+mean nothing.  MAINTAINING.md says how the figures are taken.
 """
 
+import argparse
 import datetime
 import json
 import os
@@ -22,16 +20,66 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
 SPELLER = os.path.join(BUILD, "speller", "speller")
-UNTIMED = os.path.join(BUILD, "speller", "speller_untimed")
+TIMING_OFF = os.path.join(BUILD, "speller", "speller_timing_off")
 STAIRGEN = os.path.join(BUILD, "stairgen", "stairgen")
 BENCH = os.path.join(BUILD, "bench")
 LARGE = os.path.join(ROOT, "dictionaries", "large")
 BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
 HEIGHT = 3000
+
+
+def at_most(limit):
+    """The whole spread at or below limit."""
+    def met(r):
+        return "yes" if r.q3 <= limit else "no" if r.q1 > limit else "unclear"
+    return f"<= {limit:.2f}", met
+
+
+def below(limit):
+    """The whole spread below limit."""
+    def met(r):
+        return "yes" if r.q3 < limit else "no" if r.q1 >= limit else "unclear"
+    return f"< {limit:.2f}", met
+
+
+def within(low, high):
+    """The whole spread between low and high."""
+    def met(r):
+        if low <= r.q1 and r.q3 <= high:
+            return "yes"
+        return "no" if r.q3 < low or r.q1 > high else "unclear"
+    return f"{low:.2f} to {high:.2f}", met
+
+
+def steady(low, high, spread_low, spread_high):
+    """For the A/A row, whose target is its noise: the median between low
+    and high, and the whole spread between spread_low and spread_high."""
+    def met(r):
+        return "yes" if (low <= r.median <= high and spread_low <= r.q1
+                         and r.q3 <= spread_high) else "no"
+    return (f"{low:.2f} to {high:.2f}, spread inside {spread_low:.2f} to "
+            f"{spread_high:.2f}"), met
+
+
+# Every target, by the key of its row.
+TARGETS = {
+    "timed/floor": at_most(1.25),
+    "a/a": steady(0.98, 1.02, 0.95, 1.05),
+    "untimed/aspell": at_most(0.90),
+    "untimed/hunspell": below(1.00),
+    "x4/x1 memory": within(0.99, 1.01),
+    "stairgen/putchar": at_most(1.05),
+}
+
+# Rounds of each group, and runs of each command in a round.
+ROUNDS = {"breakdown": 21, "peers": 15, "scaling": 15, "stairs": 21}
+QUICK_ROUNDS = 2
+STAIRS_RUNS = 10
 
 
 class Ratio:
@@ -47,17 +95,73 @@ class Ratio:
             self.q1 = self.q3 = self.median
 
 
-class Rounds:
-    """Wall times of named commands, measured together in rounds."""
+class Command:
+    """A program and its arguments, with standard input from a file or
+    /dev/null and standard output thrown away."""
 
-    def __init__(self, commands, rounds, quick, shell=False, runs=1):
-        names = list(commands)
-        self.times = {name: [] for name in names}
-        for i in range(2 if quick else rounds):
-            for name, seconds in zip(names, hyperfine(
-                    [commands[n] for n in names], shell, runs, i == 0)):
-                self.times[name].append(seconds)
-        self.rounds = len(self.times[names[0]])
+    def __init__(self, *argv, stdin=os.devnull):
+        self.argv = [str(a) for a in argv]
+        self.stdin = stdin
+
+    def run(self, prefix=()):
+        """One run: the processor seconds (user and system) of the child
+        and its wall seconds."""
+        fd_in = os.open(self.stdin, os.O_RDONLY)
+        fd_out = os.open(os.devnull, os.O_WRONLY)
+        start = time.monotonic()
+        try:
+            argv = list(prefix) + self.argv
+            pid = os.posix_spawnp(argv[0], argv, os.environ,
+                                  file_actions=[
+                                      (os.POSIX_SPAWN_DUP2, fd_in, 0),
+                                      (os.POSIX_SPAWN_DUP2, fd_out, 1)])
+            _, status, usage = os.wait4(pid, 0)
+        finally:
+            os.close(fd_in)
+            os.close(fd_out)
+        wall = time.monotonic() - start
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{' '.join(self.argv)} failed")
+        return usage.ru_utime + usage.ru_stime, wall
+
+    def peak_kb(self):
+        """The peak resident kilobytes of one run, as GNU time reports it:
+        a child that this process spawns directly starts out with this
+        process's peak, which the kernel counts as its own."""
+        with tempfile.NamedTemporaryFile("r") as report:
+            self.run(("/usr/bin/time", "-f", "%M", "-o", report.name))
+            return int(report.read().split()[-1])
+
+
+class Group:
+    """Named commands measured together, one run of each a round (runs
+    runs of each for the short ones), in an order reversed every other
+    round, so that drift over the minutes weighs on both sides alike."""
+
+    def __init__(self, name, commands, runs=1, peaks=()):
+        self.name, self.commands, self.runs = name, commands, runs
+        self.times = {n: [] for n in commands}
+        self.peaks = {n: [] for n in peaks}
+        self.estimate = 0.0  # wall seconds of one round
+
+    def warm_up(self):
+        for command in self.commands.values():
+            self.estimate += command.run()[1] * self.runs
+        for name in self.peaks:
+            self.estimate += self.commands[name].run()[1]
+
+    def measure(self, rounds, progress):
+        names = list(self.commands)
+        for i in range(rounds):
+            progress.show(self.name, i, rounds)
+            start = time.monotonic()
+            for name in names if i % 2 == 0 else reversed(names):
+                self.times[name].append(sum(
+                    self.commands[name].run()[0]
+                    for _ in range(self.runs)) / self.runs)
+            for name, peaks in self.peaks.items():
+                peaks.append(self.commands[name].peak_kb())
+            progress.done(time.monotonic() - start, self.estimate)
 
     def median(self, name):
         return statistics.median(self.times[name])
@@ -66,241 +170,227 @@ class Rounds:
         """The Ratio of combine(t) over rounds, where t maps each name to
         its time in that round."""
         return Ratio([combine({n: v[i] for n, v in self.times.items()})
-                      for i in range(self.rounds)])
+                      for i in range(len(self.times[next(iter(self.times))]))])
 
     def ratio(self, a, b):
         return self.per_round(lambda t: t[a] / t[b])
 
-
-def run(cmd, **kw):
-    return subprocess.run(cmd, check=True, text=True, capture_output=True,
-                          cwd=ROOT, **kw)
+    def peak_ratio(self, a, b):
+        return Ratio([x / y for x, y in zip(self.peaks[a], self.peaks[b])])
 
 
-def hyperfine(commands, shell, runs, warmup):
-    """The median wall seconds of each command over runs runs, after one
-    run to warm up when asked."""
-    with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        args = ["hyperfine", "--style", "none", "--warmup",
-                "1" if warmup else "0", "--runs", str(runs),
-                "--export-json", out.name] + ([] if shell else ["-N"])
-        run(args + commands)
-        with open(out.name) as f:
-            return [r["median"] for r in json.load(f)["results"]]
+class Progress:
+    """Says on standard error which group and round is running, and about
+    how long is left: the warm-up's time of the rounds to come, scaled by
+    how the rounds so far compared with it."""
+
+    def __init__(self, groups, rounds):
+        self.left = sum(g.estimate * rounds[g.name] for g in groups)
+        self.spent = self.expected = 0.0
+
+    def show(self, group, i, rounds):
+        scale = self.spent / self.expected if self.expected else 1.0
+        print(f"{group}: round {i + 1} of {rounds}, about "
+              f"{self.left * scale / 60:.1f} min left", file=sys.stderr,
+              flush=True)
+
+    def done(self, seconds, estimate):
+        self.spent += seconds
+        self.expected += estimate
+        self.left -= estimate
 
 
-def peaks_kb(commands, rounds, quick):
-    """Peak resident memory of each named shell command, one run of each a
-    round, in kilobytes."""
-    peaks = {name: [] for name in commands}
-    for _ in range(2 if quick else rounds):
-        for name, command in commands.items():
-            r = subprocess.run(["/usr/bin/time", "-f", "%M", "sh", "-c",
-                                "exec " + command], cwd=ROOT,
-                               stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE, text=True, check=True)
-            peaks[name].append(int(r.stderr.strip().splitlines()[-1]))
-    return peaks
-
-
-def in_process(quick):
-    """Seconds of the checks and of the printing for one Bible, measured in
-    process, as lists over repetitions."""
-    reps = 3 if quick else 9
-    out = run([os.path.join(BENCH, "parts_bench"),
-               f"--benchmark_repetitions={reps}",
-               "--benchmark_format=json"]).stdout
-    parts = {"checks": [], "printing": []}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") == "iteration":
-            name = b["run_name"].removeprefix("BM_")
-            parts[name].append(b["real_time"] / 1e3)
-    return parts
-
-
-def row(what, figure, against="", ratio=None, target="", met=None):
+def row(what, figure, against="", ratio=None, key=None):
     cells = ("", "", "") if ratio is None else (
         f"{ratio.median:.2f}", f"{ratio.q1:.2f} to {ratio.q3:.2f}",
         str(len(ratio.values)))
+    target, met = TARGETS[key] if key else ("", None)
     return (what, figure, against) + cells + (
-        target, "" if met is None else ("yes" if met else "no"))
+        target, met(ratio) if met else "")
 
 
 def seconds(t):
-    return f"{t:.3f} s" if t >= 0.1 else f"{t * 1e3:.1f} ms"
+    return f"{t:.3f} s" if abs(t) >= 0.1 else f"{t * 1e3:.1f} ms"
 
 
-def breakdown(files, quick):
+def groups(files):
+    """What each group runs."""
+    empty = files["empty"]
+    return {
+        "breakdown": Group("breakdown", {
+            "timed": Command(SPELLER, LARGE, BIBLE),
+            "a copy of timed": Command(files["copy"], LARGE, BIBLE),
+            "untimed": Command(TIMING_OFF, LARGE, BIBLE),
+            "timed, empty text": Command(SPELLER, LARGE, empty),
+            "untimed, empty text": Command(TIMING_OFF, LARGE, empty),
+            "scan": Command(f"{BENCH}/floor_scan", BIBLE),
+            "scan, empty text": Command(f"{BENCH}/floor_scan", empty),
+            "scan and samples": Command(f"{BENCH}/floor_scan_samples", BIBLE),
+            "load": Command(f"{BENCH}/floor_load", LARGE),
+        }),
+        "peers": Group("peers", {
+            "untimed speller": Command(TIMING_OFF, LARGE, BIBLE),
+            "timed speller": Command(SPELLER, LARGE, BIBLE),
+            "aspell list": Command("aspell", "list", "--lang=en",
+                                   stdin=BIBLE),
+            "hunspell -l": Command("hunspell", "-d", "en_US", "-l", BIBLE),
+        }, peaks=("untimed speller", "aspell list", "hunspell -l")),
+        "scaling": Group("scaling", {
+            "x1": Command(TIMING_OFF, LARGE, BIBLE),
+            "x4": Command(TIMING_OFF, LARGE, files["bible4"]),
+            "empty": Command(TIMING_OFF, LARGE, empty),
+        }, peaks=("x1", "x4")),
+        "stairs": Group("stairs", {
+            "stairgen": Command(STAIRGEN, stdin=files["height"]),
+            "putchar, locked once":
+                Command(f"{BENCH}/floor_putchar_locked_once", HEIGHT),
+            "putchar_unlocked":
+                Command(f"{BENCH}/floor_putchar_unlocked", HEIGHT),
+            "fwrite, a row a call": Command(f"{BENCH}/floor_rows", HEIGHT),
+        }, runs=STAIRS_RUNS),
+    }
+
+
+def in_process(quick):
+    """Processor seconds of the checks and of the printing for one Bible,
+    measured in process, as lists over repetitions."""
+    reps = 3 if quick else 9
+    out = subprocess.run([os.path.join(BENCH, "parts_bench"),
+                          f"--benchmark_repetitions={reps}",
+                          "--benchmark_format=json"], check=True,
+                         capture_output=True, text=True).stdout
+    parts = {"checks": [], "printing": []}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            parts[b["run_name"].removeprefix("BM_")].append(
+                b["cpu_time"] / 1e3)
+    return parts
+
+
+REST = "the rest, the parts slowing each other"
+NEGATIVE_REST = ("below zero: the parts, each measured alone, add up to "
+                 "more than the whole run")
+
+
+def run_parts(name, checks, printing):
+    """Each part of the run name, as a function of one round's times."""
+    parts = {
+        "start-up, load, size, unload": lambda t: t[f"{name}, empty text"],
+        "scan": lambda t: t["scan"] - t["scan, empty text"],
+    }
+    if name == "timed":
+        parts["samples, two a word"] = (
+            lambda t: t["scan and samples"] - t["scan"])
+    parts["checks"] = lambda t: checks
+    parts["printing"] = lambda t: printing
+    return parts
+
+
+def breakdown(r, measured):
     """Where a Bible run spends its time, and how close speller comes to
     its floors.  Returns the rows and the parts of each run, for the
     figure."""
-    c = {
-        "timed": f"{SPELLER} {LARGE} {BIBLE}",
-        "a copy of timed": f"{files['copy']} {LARGE} {BIBLE}",
-        "untimed": f"{UNTIMED} {LARGE} {BIBLE}",
-        "timed, empty text": f"{SPELLER} {LARGE} {files['empty']}",
-        "untimed, empty text": f"{UNTIMED} {LARGE} {files['empty']}",
-        "scan": f"{BENCH}/floor_scan {BIBLE}",
-        "scan, empty text": f"{BENCH}/floor_scan {files['empty']}",
-        "scan and samples": f"{BENCH}/floor_scan_samples {BIBLE}",
-        "load": f"{BENCH}/floor_load {LARGE}",
-    }
-    r = Rounds(c, 15, quick)
-    measured = in_process(quick)
     checks = statistics.median(measured["checks"])
     printing = statistics.median(measured["printing"])
-
-    # Each part as a function of one round's times.
-    parts = {
-        "timed": {
-            "start-up, load, size, unload":
-                lambda t: t["timed, empty text"],
-            "scan": lambda t: t["scan"] - t["scan, empty text"],
-            "samples, two a word": lambda t: t["scan and samples"] - t["scan"],
-            "checks": lambda t: checks,
-            "printing": lambda t: printing,
-        },
-        "untimed": {
-            "start-up, load, size, unload":
-                lambda t: t["untimed, empty text"],
-            "scan": lambda t: t["scan"] - t["scan, empty text"],
-            "checks": lambda t: checks,
-            "printing": lambda t: printing,
-        },
-    }
+    parts = {name: run_parts(name, checks, printing)
+             for name in ("timed", "untimed")}
     rows, drawn = [], {}
-    for run_name, run_parts in parts.items():
+    for run_name, its_parts in parts.items():
         total = r.median(run_name)
-        drawn[run_name] = {}
-        for part, time_of in run_parts.items():
+        drawn[run_name] = {"whole run": total}
+        for part, time_of in its_parts.items():
             share = r.per_round(lambda t: time_of(t) / t[run_name])
-            part_time = share.median * total
-            drawn[run_name][part] = part_time
+            drawn[run_name][part] = share.median * total
             rows.append(row(f"{run_name} speller, the Bible: {part}",
-                            seconds(part_time), f"share of {seconds(total)}",
-                            share))
+                            seconds(share.median * total),
+                            f"share of {seconds(total)}", share))
         rest = r.per_round(lambda t: 1 - sum(
-            f(t) for f in run_parts.values()) / t[run_name])
-        drawn[run_name]["the rest: the parts slowing each other"] = (
-            rest.median * total)
-        rows.append(row(f"{run_name} speller, the Bible: the rest, "
-                        "the parts slowing each other",
+            f(t) for f in its_parts.values()) / t[run_name])
+        drawn[run_name][REST] = rest.median * total
+        note = f" ({NEGATIVE_REST})" if rest.median < 0 else ""
+        rows.append(row(f"{run_name} speller, the Bible: {REST}{note}",
                         seconds(rest.median * total),
                         f"share of {seconds(total)}", rest))
 
     floors = [
         ("timed speller, the Bible", "timed",
-         "floor: scan and two samples a word", "scan and samples", 1.25),
+         "floor: scan and two samples a word", "scan and samples",
+         "timed/floor"),
         ("untimed speller, the Bible", "untimed", "floor: scan alone",
          "scan", None),
         ("speller, empty text: start-up, load, size, unload",
          "timed, empty text", "floor: the words read into one allocation "
          "each", "load", None),
     ]
-    for what, name, floor, floor_name, limit in floors:
-        q = r.ratio(name, floor_name)
+    for what, name, floor, floor_name, key in floors:
         rows.append(row(what, seconds(r.median(name)),
-                        f"{floor} {seconds(r.median(floor_name))}", q,
-                        "" if limit is None else f"<= {limit:.2f}",
-                        None if limit is None else q.median <= limit))
-    q = r.ratio("a copy of timed", "timed")
+                        f"{floor} {seconds(r.median(floor_name))}",
+                        r.ratio(name, floor_name), key))
     rows.append(row("A/A: a copy of timed speller, the Bible",
                     seconds(r.median("a copy of timed")),
-                    f"timed speller {seconds(r.median('timed'))}", q,
-                    "0.98 to 1.02", 0.98 <= q.median <= 1.02))
+                    f"timed speller {seconds(r.median('timed'))}",
+                    r.ratio("a copy of timed", "timed"), "a/a"))
     return rows, drawn
 
 
-def peers(quick):
+def peers(r):
     """Untimed speller against aspell and hunspell, time and peak memory,
     and the timed one beside them."""
-    c = {
-        "untimed speller": f"{UNTIMED} {LARGE} {BIBLE} > /dev/null",
-        "timed speller": f"{SPELLER} {LARGE} {BIBLE} > /dev/null",
-    }
-    if shutil.which("aspell"):
-        c["aspell list"] = f"aspell list --lang=en < {BIBLE} > /dev/null"
-    if shutil.which("hunspell"):
-        c["hunspell -l"] = f"hunspell -d en_US -l {BIBLE} > /dev/null"
-    r = Rounds(c, 9, quick, shell=True)
-    m = peaks_kb(c, 5, quick)
-    targets = {"aspell list": 0.90, "hunspell -l": 1.00}
+    keys = {"aspell list": "untimed/aspell", "hunspell -l": "untimed/hunspell"}
     rows, totals = [], {}
-    for peer in (p for p in c if p in targets):
+    for peer, key in keys.items():
         totals[peer] = r.median(peer)
         for ours in ("untimed speller", "timed speller"):
-            q = r.ratio(ours, peer)
-            limit = targets[peer] if ours == "untimed speller" else None
             rows.append(row(
                 f"{ours} against {peer}, the Bible: time",
                 seconds(r.median(ours)), f"{peer} {seconds(r.median(peer))}",
-                q, "" if limit is None else
-                (f"<= {limit:.2f}" if limit < 1 else f"< {limit:.2f}"),
-                None if limit is None else
-                (q.median <= limit if limit < 1 else q.median < limit)))
-        q = Ratio([a / b for a, b in zip(m["untimed speller"], m[peer])])
+                r.ratio(ours, peer), key if ours == "untimed speller" else None))
         rows.append(row(
             f"untimed speller against {peer}, the Bible: peak memory",
-            f"{statistics.median(m['untimed speller']):.0f} KB",
-            f"{peer} {statistics.median(m[peer]):.0f} KB", q))
+            f"{statistics.median(r.peaks['untimed speller']):.0f} KB",
+            f"{peer} {statistics.median(r.peaks[peer]):.0f} KB",
+            r.peak_ratio("untimed speller", peer)))
     return rows, totals
 
 
-def scaling(files, quick):
+def scaling(r):
     """Time per copy and peak memory of the untimed speller, the Bible once
     and four times: the timed one adds two samples a word, which grow with
     the words as the checks do, at several times the cost.  A copy's time
     leaves out what a run on an empty text costs, which no copy adds."""
-    c = {"x1": f"{UNTIMED} {LARGE} {BIBLE}",
-         "x4": f"{UNTIMED} {LARGE} {files['bible4']}",
-         "empty": f"{UNTIMED} {LARGE} {files['empty']}"}
-    r = Rounds(c, 9, quick)
-    m = peaks_kb({n: c[n] for n in ("x1", "x4")}, 9, quick)
     q = r.per_round(lambda t: (t["x4"] - t["empty"]) / 4 /
                     (t["x1"] - t["empty"]))
-    mem = Ratio([a / b for a, b in zip(m["x4"], m["x1"])])
     x1 = r.median("x1") - r.median("empty")
     x4 = (r.median("x4") - r.median("empty")) / 4
     return [
         row("untimed speller, the Bible x4: time per copy, beyond an "
             "empty text", seconds(x4), f"x1 {seconds(x1)}", q),
         row("untimed speller, the Bible x4: peak memory",
-            f"{statistics.median(m['x4']):.0f} KB",
-            f"x1 {statistics.median(m['x1']):.0f} KB", mem, "0.99 to 1.01",
-            0.99 <= mem.median <= 1.01),
+            f"{statistics.median(r.peaks['x4']):.0f} KB",
+            f"x1 {statistics.median(r.peaks['x1']):.0f} KB",
+            r.peak_ratio("x4", "x1"), "x4/x1 memory"),
     ]
 
 
-def stairs(files, quick):
+def stairs(r):
     """stairgen against the floors of one call per byte, and of a row."""
-    c = {
-        "stairgen": f"{STAIRGEN} < {files['height']} > /dev/null",
-        "putchar, locked once":
-            f"{BENCH}/floor_putchar_locked_once {HEIGHT} > /dev/null",
-        "putchar_unlocked":
-            f"{BENCH}/floor_putchar_unlocked {HEIGHT} > /dev/null",
-        "fwrite, a row a call": f"{BENCH}/floor_rows {HEIGHT} > /dev/null",
-    }
-    # A run is a tenth of a second, so each round takes ten of each.
-    r = Rounds(c, 15, quick, shell=True, runs=10)
     rows = []
     for floor in ("putchar, locked once", "putchar_unlocked",
                   "fwrite, a row a call"):
-        q = r.ratio("stairgen", floor)
-        target = floor == "putchar, locked once"
         rows.append(row(f"stairgen, height {HEIGHT}",
                         seconds(r.median("stairgen")),
-                        f"floor: {floor} {seconds(r.median(floor))}", q,
-                        "<= 1.05" if target else "",
-                        q.median <= 1.05 if target else None))
+                        f"floor: {floor} {seconds(r.median(floor))}",
+                        r.ratio("stairgen", floor),
+                        "stairgen/putchar" if floor == "putchar, locked once"
+                        else None))
     return rows
 
 
 def draw(drawn, totals, path):
-    """One stacked bar per run of speller, its parts from the bottom up,
-    and the peers' totals beside them.  A rest below zero, where the parts
-    measured alone add up to more than the run, is left out of its bar; a
-    bar far taller than the others is cut, its figure written on it."""
+    """One stacked bar per run of speller, the figures of the table's rows
+    from the bottom up, a rest below zero drawn below the axis, and a mark
+    at the whole run; the peers' whole runs beside them.  A bar far taller
+    than the others is cut, its figure written on it."""
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -308,27 +398,41 @@ def draw(drawn, totals, path):
     labels = [f"{n} speller" for n in drawn] + list(totals)
     parts = []
     for run_parts in drawn.values():
-        parts += [p for p in run_parts if p not in parts]
+        parts += [p for p in run_parts if p not in parts and p != "whole run"]
     fig, ax = plt.subplots(figsize=(8, 4.5))
     bottoms = [0.0] * len(labels)
+    lowest = 0.0
     for part in parts:
-        heights = [max(0.0, drawn[n].get(part, 0.0)) for n in drawn]
-        heights += [0.0] * len(totals)
-        ax.bar(labels, heights, bottom=bottoms, label=part)
+        heights = [drawn[n].get(part, 0.0) for n in drawn] + [0.0] * len(totals)
+        if part == REST and any(h < 0 for h in heights):
+            below_axis = [min(h, 0.0) for h in heights]
+            ax.bar(labels, below_axis, color="white", edgecolor="black",
+                   hatch="//", label=f"the rest, {NEGATIVE_REST}")
+            lowest = min(below_axis)
+            heights = [max(h, 0.0) for h in heights]
+            if not any(heights):
+                continue
+        ax.bar(labels, heights, bottom=bottoms,
+               label=REST if part == REST else part)
         bottoms = [b + h for b, h in zip(bottoms, heights)]
     peer_heights = [0.0] * len(drawn) + list(totals.values())
     ax.bar(labels, peer_heights, color="grey", label="peer, whole run")
-    heights = [b + p for b, p in zip(bottoms, peer_heights)]
+    wholes = [d["whole run"] for d in drawn.values()]
+    ax.scatter(labels[:len(drawn)], wholes, marker="_", s=2000, color="black",
+               zorder=3, label="whole run")
+    heights = [max(b + p, w) for b, p, w in
+               zip(bottoms, peer_heights, wholes + list(totals.values()))]
     second, tallest = sorted(heights)[-2:]
     top = 1.25 * second if tallest > 2 * second else 1.05 * tallest
-    ax.set_ylim(0, top)
+    ax.set_ylim(1.2 * lowest, top)
+    ax.axhline(0, color="black", linewidth=0.8)
     for x, height in enumerate(heights):
         if height > top:
             ax.text(x, 0.95 * top, f"{height:.2f} s", ha="center",
                     va="top", color="white", fontweight="bold")
-    ax.set_ylabel("wall seconds, the King James Bible")
+    ax.set_ylabel("processor seconds, the King James Bible")
     ax.set_title("Where a run spends its time")
-    ax.legend(fontsize="small")
+    ax.legend(fontsize="x-small")
     fig.tight_layout()
     fig.savefig(path, dpi=100)
 
@@ -344,10 +448,29 @@ def cpu_model():
     return "an unknown processor"
 
 
+def pin():
+    """Pins this process, and so every child, to one processor: the last
+    that it may use, away from the first, where interrupts tend to land."""
+    cpu = max(os.sched_getaffinity(0))
+    os.sched_setaffinity(0, {cpu})
+    return cpu
+
+
 def main():
-    quick = "--quick" in sys.argv
-    run(["cmake", "--preset", "bench"])
-    run(["cmake", "--build", "--preset", "bench"])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--quick", action="store_true",
+                        help="two rounds a group, to try the script out")
+    parser.add_argument("--out", default=os.path.join(ROOT, "bench"),
+                        help="where results.md and breakdown.png go")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    rounds = {n: QUICK_ROUNDS if args.quick else k for n, k in ROUNDS.items()}
+
+    print("building the bench preset", file=sys.stderr, flush=True)
+    for step in (["cmake", "--preset", "bench"],
+                 ["cmake", "--build", "--preset", "bench"]):
+        subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    cpu = pin()
     with tempfile.TemporaryDirectory() as scratch:
         files = {"empty": os.path.join(scratch, "empty"),
                  "bible4": os.path.join(scratch, "bible4"),
@@ -360,23 +483,34 @@ def main():
             f.write(f"{HEIGHT}\n")
         shutil.copy2(SPELLER, files["copy"])
 
-        rows, drawn = breakdown(files, quick)
-        peer_rows, totals = peers(quick)
-        rows += peer_rows + scaling(files, quick) + stairs(files, quick)
-    draw(drawn, totals, os.path.join(ROOT, "bench", "breakdown.png"))
+        g = groups(files)
+        print("warming up", file=sys.stderr, flush=True)
+        for group in g.values():
+            group.warm_up()
+        progress = Progress(g.values(), rounds)
+        for name, group in g.items():
+            group.measure(rounds[name], progress)
+        print("checks and printing, in process", file=sys.stderr, flush=True)
+        measured = in_process(args.quick)
+
+    rows, drawn = breakdown(g["breakdown"], measured)
+    peer_rows, totals = peers(g["peers"])
+    rows += peer_rows + scaling(g["scaling"]) + stairs(g["stairs"])
+    draw(drawn, totals, os.path.join(args.out, "breakdown.png"))
 
     head = ("what", "figure", "against", "ratio", "spread (IQR)", "rounds",
             "target", "met")
     lines = ["| " + " | ".join(head) + " |",
              "|" + "|".join(" --- " for _ in head) + "|"]
     lines += ["| " + " | ".join(r) + " |" for r in rows]
-    stamp = (f"Measured {datetime.date.today().isoformat()} on "
-             f"{os.cpu_count()} cores of {cpu_model()} by "
-             f"`python3 bench/run.py`"
-             + (" --quick (too few rounds to trust)" if quick else "") + ".")
+    stamp = (f"Processor time (user and system) of each child, measured "
+             f"{datetime.date.today().isoformat()} on processor {cpu} of "
+             f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py`"
+             + (" --quick (too few rounds to trust)" if args.quick else "")
+             + ".")
     table = "\n".join(lines) + "\n\n" + stamp + "\n"
     print(table)
-    with open(os.path.join(ROOT, "bench", "results.md"), "w") as f:
+    with open(os.path.join(args.out, "results.md"), "w") as f:
         f.write("# Benchmark results\n\n"
                 "![Where a run spends its time](breakdown.png)\n\n" + table)
 
