@@ -1,6 +1,7 @@
 #!/bin/sh
-# Prints the README's set-up commands for one use, so that CI installs and
-# runs what a newcomer pastes, and the README cannot drift from what works.
+# Prints the set-up commands for one use, from README.md or MAINTAINING.md,
+# so that CI installs and runs what a newcomer pastes, and neither file can
+# drift from what works.
 #   sh checks/readme.sh USE             the commands, one per line
 #   sh checks/readme.sh --packages USE  the packages its apt-get install
 #                                       lines name, our own .deb files
@@ -14,16 +15,16 @@ if [ "$1" = --packages ]; then
   shift
 fi
 use=$1
-readme=$(dirname "$0")/../README.md
+top=$(dirname "$0")/..
 
 block=$(awk -v mark="<!-- set-up: $use -->" '
   $0 == mark { found = 1; next }
   found == 1 && /^```sh$/ { found = 2; next }
   found == 2 && /^```$/ { exit }
   found == 2 { print }
-' "$readme")
+' "$top/README.md" "$top/MAINTAINING.md")
 if [ -z "$block" ]; then
-  echo "README.md has no set-up block named $use" >&2
+  echo "neither README.md nor MAINTAINING.md has a set-up block named $use" >&2
   exit 1
 fi
 if [ -z "$packages" ]; then

@@ -9,9 +9,10 @@
 // hands over.
 constexpr int WORD_MAX = 45;
 
-// Reads every white-space-separated word of the file at path into the table.
-// False when the file cannot be opened or an entry cannot be allocated; a
-// read error ends the list as the end of the file would.
+// Reads every white-space-separated word of the file at path into the table,
+// but for those longer than WORD_MAX, which no text can yield and which it
+// skips.  False when the file cannot be opened or an entry cannot be
+// allocated; a read error ends the list as the end of the file would.
 bool load(const char *path);
 
 // True when some loaded word equals word, ASCII case ignored.

@@ -1,5 +1,5 @@
-// The dictionary's table and helpers, for its own source and its tests only;
-// the rest of the program goes through dictionary.h.
+// The dictionary's table and helpers, for its own source, its tests and the
+// benchmark of its checks; the program goes through dictionary.h.
 
 #ifndef SPELLER_DICTIONARY_INTERNAL_H
 #define SPELLER_DICTIONARY_INTERNAL_H
