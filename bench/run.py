@@ -399,7 +399,7 @@ def draw(drawn, totals, path):
     parts = []
     for run_parts in drawn.values():
         parts += [p for p in run_parts if p not in parts and p != "whole run"]
-    fig, ax = plt.subplots(figsize=(8, 4.5))
+    fig, ax = plt.subplots(figsize=(11, 4.5))
     bottoms = [0.0] * len(labels)
     lowest = 0.0
     for part in parts:
@@ -432,7 +432,8 @@ def draw(drawn, totals, path):
                     va="top", color="white", fontweight="bold")
     ax.set_ylabel("processor seconds, the King James Bible")
     ax.set_title("Where a run spends its time")
-    ax.legend(fontsize="x-small")
+    ax.legend(fontsize="x-small", loc="upper left", bbox_to_anchor=(1, 1),
+              markerscale=0.3)
     fig.tight_layout()
     fig.savefig(path, dpi=100)
 
