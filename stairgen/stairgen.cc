@@ -18,20 +18,25 @@ int main()
     // lock held by this thread and only counts it, rather than taking it
     // with an atomic operation.
     flockfile(stdout);
-    // The row loop tests for its last row before stepping, so that i is
-    // never stepped past a height of INT_MAX; the other two stop short of
-    // it by their bounds.
-    for (int i = 1;; i++) {
-        for (int j = n; j >= i; j--)
-            printf(" ");
-        for (int k = 0; k < i; k++)
-            printf("#");
-        printf("\n");
+    // A printf whose output cannot be written returns a negative count: the
+    // first one ends the staircase, rather than up to INT_MAX rows of
+    // INT_MAX marks failing in turn.  The row loop tests for its last row
+    // before stepping, so that i is never stepped past a height of INT_MAX;
+    // the other two stop short of it by their bounds.
+    bool lost = false;
+    for (int i = 1; !lost; i++) {
+        for (int j = n; j >= i && !lost; j--)
+            lost = printf(" ") < 0;
+        for (int k = 0; k < i && !lost; k++)
+            lost = printf("#") < 0;
+        if (!lost)
+            lost = printf("\n") < 0;
         if (i == n)
             break;
     }
     funlockfile(stdout);
-    return output_status();
+    int status = output_status();
+    return lost ? 1 : status;
 }
 
 // 0 once all of standard output is written, 1 when any of it was lost: there

@@ -61,6 +61,14 @@ TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
         int status;
     } cases[] = {
         {"output to a full device", ">/dev/full", {}, "3\n", nullptr, 1},
+        // 2^31 rows would take hours to fail one by one: the first row
+        // whose output is lost ends the run.
+        {"greatest height to a full device",
+         ">/dev/full",
+         {},
+         "2147483647\n",
+         nullptr,
+         1},
         {"refused height to a full device",
          ">/dev/full",
          {},
