@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Relative to the working directory, unless the build names another path,
 // as a package does with the word list it installs.
@@ -17,12 +19,21 @@
 #endif
 constexpr const char *DEFAULT_DICTIONARY = SPELLER_DEFAULT_DICTIONARY;
 
+static bool is_own_output(const char *path);
+
 int main(int argc, char *argv[])
 {
     if (argc != 2 && argc != 3) {
         printf("Usage: ./speller [DICTIONARY] text\n");
         return 1;
     }
+
+    // A text that is the file standard output appends to would be read as
+    // it grows, without end, and any line said of it would land in it: it
+    // is refused, without a word.
+    const char *text_path = argv[argc - 1];
+    if (is_own_output(text_path))
+        return 1;
 
     rusage usage_start, usage_end;
     double load_seconds = 0.0;
@@ -41,7 +52,6 @@ int main(int argc, char *argv[])
     }
     load_seconds = calculate(&usage_start, &usage_end);
 
-    const char *text_path = argv[argc - 1];
     FILE *text = fopen(text_path, "r");
     if (text == nullptr) {
         printf("Could not open %s.\n", text_path);
@@ -109,4 +119,13 @@ int main(int argc, char *argv[])
     bool written = fflush(stdout) == 0 && !ferror(stdout);
     funlockfile(stdout);
     return written ? 0 : 1;
+}
+
+// True when path names the regular file that standard output writes to.
+static bool is_own_output(const char *path)
+{
+    struct stat text, out;
+    return fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
+           stat(path, &text) == 0 && text.st_dev == out.st_dev &&
+           text.st_ino == out.st_ino;
 }

@@ -249,6 +249,40 @@ TEST_F(SpellerTest, FifoAsText)
     EXPECT_EQ(r.status, 0);
 }
 
+// A text that is the very file that standard output appends to would grow
+// as it is read, without end: it is refused before a byte is written, and
+// the file is left as it was.  Any other file takes the output as before.
+TEST_F(SpellerTest, TextThatIsItsOwnOutput)
+{
+    const std::string text = fault_fixture() + std::string(20000, 'a') + "\n";
+    write("dict", "hello\n");
+    write("text", text);
+    const std::string whole = run({"dict", "text"}).out;
+    ASSERT_EQ(symlink("text", (dir_ + "/link").c_str()), 0);
+    struct {
+        const char *name;
+        const char *args; // the text, then the redirection of the output
+        std::string out;  // what the file "out" holds after the run
+        int status;
+    } cases[] = {
+        {"appended to itself", "text >> text", "", 1},
+        {"through a symbolic link", "link >> text", "", 1},
+        {"appended to another file", "text >> out", whole, 0},
+    };
+    for (const auto &c : cases) {
+        write("text", text);
+        write("out", "");
+        process_result r = run_process(
+            {"/bin/sh", "-c",
+             std::string("exec timeout 30 \"$0\" dict ") + c.args, SPELLER},
+            dir_);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.out + r.err, "") << c.name;
+        EXPECT_EQ(read_file(dir_ + "/text"), text) << c.name;
+        EXPECT_EQ(mask_times(read_file(dir_ + "/out")), c.out) << c.name;
+    }
+}
+
 // Dictionaries of unusual sizes: the words that fit are counted, and memory
 // grows with the words stored, not with the bytes read.
 TEST_F(SpellerTest, HostileDictionaries)

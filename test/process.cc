@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -209,4 +210,13 @@ void write_file(const std::string &path, const std::string &bytes)
     file.write(bytes.data(), std::streamsize(bytes.size()));
     if (!file)
         throw std::runtime_error("cannot write " + path);
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return {std::istreambuf_iterator<char>(file),
+            std::istreambuf_iterator<char>()};
 }

@@ -59,4 +59,7 @@ void remove_tree(const std::string &path);
 // Writes bytes to path, replacing the file.
 void write_file(const std::string &path, const std::string &bytes);
 
+// Every byte of the file at path.
+std::string read_file(const std::string &path);
+
 #endif
