@@ -7,8 +7,8 @@ and breakdown.png in bench/ or in the folder given.
 
     python3 bench/run.py [--quick] [--out DIR]
 
---quick runs two rounds of each group, to try the script out: its figures
-mean nothing.  MAINTAINING.md says how the figures are taken.
+--quick runs two rounds of one run each, to try the script out: its
+figures mean nothing.  MAINTAINING.md says how the figures are taken.
 """
 
 import argparse
@@ -76,9 +76,12 @@ TARGETS = {
     "stairgen/putchar": at_most(1.05),
 }
 
-# Rounds of each group, and runs of each command in a round.
+# Rounds of each group, and runs of each command in a round: on a machine
+# whose runs of one program vary by a tenth, three runs a round bring the
+# A/A row within its target, and a tenth of a second of stairgen takes ten.
 ROUNDS = {"breakdown": 21, "peers": 15, "scaling": 15, "stairs": 21}
 QUICK_ROUNDS = 2
+RUNS = 3
 STAIRS_RUNS = 10
 
 
@@ -134,11 +137,12 @@ class Command:
 
 
 class Group:
-    """Named commands measured together, one run of each a round (runs
-    runs of each for the short ones), in an order reversed every other
-    round, so that drift over the minutes weighs on both sides alike."""
+    """Named commands measured together in rounds.  A round takes runs
+    runs of each, one of each in turn, in an order reversed every other
+    time, so that drift over the minutes weighs on both sides alike; a
+    command's figure for the round is the mean of its runs."""
 
-    def __init__(self, name, commands, runs=1, peaks=()):
+    def __init__(self, name, commands, runs=RUNS, peaks=()):
         self.name, self.commands, self.runs = name, commands, runs
         self.times = {n: [] for n in commands}
         self.peaks = {n: [] for n in peaks}
@@ -155,10 +159,12 @@ class Group:
         for i in range(rounds):
             progress.show(self.name, i, rounds)
             start = time.monotonic()
-            for name in names if i % 2 == 0 else reversed(names):
-                self.times[name].append(sum(
-                    self.commands[name].run()[0]
-                    for _ in range(self.runs)) / self.runs)
+            total = dict.fromkeys(names, 0.0)
+            for j in range(self.runs):
+                for name in names if (i + j) % 2 == 0 else reversed(names):
+                    total[name] += self.commands[name].run()[0]
+            for name in names:
+                self.times[name].append(total[name] / self.runs)
             for name, peaks in self.peaks.items():
                 peaks.append(self.commands[name].peak_kb())
             progress.done(time.monotonic() - start, self.estimate)
@@ -460,7 +466,7 @@ def pin():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true",
-                        help="two rounds a group, to try the script out")
+                        help="two rounds of one run, to try the script out")
     parser.add_argument("--out", default=os.path.join(ROOT, "bench"),
                         help="where results.md and breakdown.png go")
     args = parser.parse_args()
@@ -485,6 +491,9 @@ def main():
         shutil.copy2(SPELLER, files["copy"])
 
         g = groups(files)
+        if args.quick:
+            for group in g.values():
+                group.runs = 1
         print("warming up", file=sys.stderr, flush=True)
         for group in g.values():
             group.warm_up()

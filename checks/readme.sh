@@ -32,8 +32,9 @@ if [ -z "$packages" ]; then
   exit 0
 fi
 printf '%s\n' "$block" | awk '
-  $1 == "apt-get" && $2 == "install" {
-    for (i = 3; i <= NF; i++)
+  { f = 1; while ($f ~ /^[A-Z_]+=/) f++ } # settings of the environment
+  $f == "apt-get" && $(f + 1) == "install" {
+    for (i = f + 2; i <= NF; i++)
       if ($i ~ /^[a-z0-9][a-z0-9+.-]+$/ && $i !~ /\.deb$/)
         print $i
   }'

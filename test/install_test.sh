@@ -2,7 +2,8 @@
 # Builds and installs the tree into a scratch prefix whose name holds a
 # space, builds a small C program against the installed libvorel with
 # pkg-config and with find_package, runs the installed programs, then
-# uninstalls and finds nothing of the project left.
+# uninstalls and finds the prefix as it was: it held some of the folders
+# that the install uses, one of them empty, and lacked the others.
 #   install_test.sh SOURCE_DIR GENERATOR
 set -eu
 source=$1 generator=$2
@@ -15,6 +16,9 @@ fail() { echo "$*"; exit 1; }
 cmake -S "$source" -B "$build" -G "$generator" -DBUILD_TESTING=OFF \
   -DCMAKE_INSTALL_PREFIX=/nowhere > /dev/null
 cmake --build "$build" > /dev/null
+mkdir -p "$prefix/bin" "$prefix/share/man/man1" "$prefix/lib"
+echo other > "$prefix/lib/other"
+before=$(cd "$prefix" && find . | LC_ALL=C sort)
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for f in bin/speller bin/stairgen include/vorel.h \
          share/speller/dictionaries/large share/speller/dictionaries/small \
@@ -64,11 +68,11 @@ got=$(printf '2\n' | env -u LD_LIBRARY_PATH "$prefix/bin/stairgen")
 [ "$got" = "height:   #
  ##" ] || fail "installed stairgen printed: $got"
 
-# Uninstall: no file of the project, and none of its own folders, is left.
+# Uninstall: the prefix as it was, empty folders that were there included.
 cmake --build "$build" --target uninstall > /dev/null
-left=$(cd "$prefix" && find . ! -type d)
-[ -z "$left" ] || fail "left after uninstall: $left"
-for d in share/speller "${libdir#"$prefix/"}/cmake/vorel"; do
-  [ ! -e "$prefix/$d" ] || fail "left after uninstall: $d"
-done
+after=$(cd "$prefix" && find . | LC_ALL=C sort)
+[ "$after" = "$before" ] || fail "the prefix before the install:
+$before
+and after the uninstall:
+$after"
 echo "installed, working and uninstalled"

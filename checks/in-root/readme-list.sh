@@ -3,5 +3,9 @@
 # written, each command shown as it runs.
 #   readme-list.sh USE
 set -eu
-sh checks/readme.sh "$1" > /tmp/readme-list
+# The benchmark's whole run takes a quarter of an hour, and its figures
+# mean nothing beside other work: here it makes a quick pass, to a scratch
+# folder, which shows that it still builds and runs.
+sh checks/readme.sh "$1" |
+  sed 's|^python3 bench/run.py$|& --quick --out /tmp/bench|' > /tmp/readme-list
 sh -ex /tmp/readme-list
