@@ -14,29 +14,40 @@ int main()
         printf("don't exist");
         return output_status();
     }
+    // A write that fails sets the stream's error flag.  That of the prompt
+    // is noted and cleared, so that the first mark whose output is lost
+    // ends the staircase, rather than up to INT_MAX rows of INT_MAX marks
+    // failing in turn.  The printf calls leave their count unread, which
+    // lets the compiler make each a putchar.
+    bool lost = ferror(stdout) != 0;
+    clearerr(stdout);
     // Locked once for the whole staircase, so that each printf finds the
     // lock held by this thread and only counts it, rather than taking it
-    // with an atomic operation.
+    // with an atomic operation; the flag is read unlocked, inline.
     flockfile(stdout);
-    // A printf whose output cannot be written returns a negative count: the
-    // first one ends the staircase, rather than up to INT_MAX rows of
-    // INT_MAX marks failing in turn.  The row loop tests for its last row
-    // before stepping, so that i is never stepped past a height of INT_MAX;
-    // the other two stop short of it by their bounds.
-    bool lost = false;
-    for (int i = 1; !lost; i++) {
-        for (int j = n; j >= i && !lost; j--)
-            lost = printf(" ") < 0;
-        for (int k = 0; k < i && !lost; k++)
-            lost = printf("#") < 0;
-        if (!lost)
-            lost = printf("\n") < 0;
+    // The row loop tests for its last row before stepping, so that i is
+    // never stepped past a height of INT_MAX; the other two stop short of
+    // it by their bounds.
+    bool failed = false;
+    for (int i = 1; !failed; i++) {
+        for (int j = n; j >= i && !failed; j--) {
+            printf(" ");
+            failed = ferror_unlocked(stdout) != 0;
+        }
+        for (int k = 0; k < i && !failed; k++) {
+            printf("#");
+            failed = ferror_unlocked(stdout) != 0;
+        }
+        if (!failed) {
+            printf("\n");
+            failed = ferror_unlocked(stdout) != 0;
+        }
         if (i == n)
             break;
     }
     funlockfile(stdout);
     int status = output_status();
-    return lost ? 1 : status;
+    return lost || failed ? 1 : status;
 }
 
 // 0 once all of standard output is written, 1 when any of it was lost: there
