@@ -19,16 +19,10 @@ endforeach()
 if(EXISTS "${RECORD}")
     file(STRINGS "${RECORD}" folders)
     list(REMOVE_DUPLICATES folders)
-    # A folder is longer than each of its parents, so the longest go first.
-    set(by_length "")
+    # A folder sorts after each of its parents, so in descending order
+    # every folder comes before them.
+    list(SORT folders ORDER DESCENDING)
     foreach(folder IN LISTS folders)
-        string(LENGTH "${folder}" length)
-        math(EXPR key "100000 + ${length}")
-        list(APPEND by_length "${key}|${folder}")
-    endforeach()
-    list(SORT by_length ORDER DESCENDING)
-    foreach(entry IN LISTS by_length)
-        string(REGEX REPLACE "^[0-9]+\\|" "" folder "${entry}")
         # The pattern * takes names that start with a dot too.
         file(GLOB left LIST_DIRECTORIES true "${folder}/*")
         if(IS_DIRECTORY "${folder}" AND NOT IS_SYMLINK "${folder}" AND NOT left)

@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,9 +233,7 @@ TEST_F(SpellerTest, ShippedDictionary)
     write("text", "The quick brown fox jumps over the lazy dgo.\n"
                   "Don't DON'T recieve\n");
     // The shipped list holds one word a line.
-    std::ifstream list(DICTIONARIES "/large", std::ios::binary);
-    std::string words((std::istreambuf_iterator<char>(list)),
-                      std::istreambuf_iterator<char>());
+    const std::string words = read_file(DICTIONARIES "/large");
     const auto entries = unsigned(std::count(words.begin(), words.end(), '\n'));
 
     process_result r = run({DICTIONARIES "/large", "text"});
