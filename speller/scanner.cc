@@ -32,9 +32,18 @@ bool next_word(FILE *text, char word[WORD_MAX + 1])
     return false;
 }
 
+// One byte a request, from the stream's buffer, which the C library refills
+// only once it is empty: getc_unlocked is what glibc makes of a one-byte
+// fread_unlocked for C callers, inline.  The lock is the caller's
+// (scanner.h).  A failed read ends the text as its end does; the stream's
+// error flag tells the two apart.
 static bool read_byte(FILE *text, unsigned char *byte)
 {
-    return fread(byte, 1, 1, text) == 1;
+    int c = getc_unlocked(text);
+    if (c == EOF)
+        return false;
+    *byte = static_cast<unsigned char>(c);
+    return true;
 }
 
 // Skips the rest of a word that grew too long.  The byte that ends the skip

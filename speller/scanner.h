@@ -13,7 +13,9 @@
 // and leaves that word NUL-terminated in word.  Words that grow past
 // WORD_MAX, runs of letters and digits from a digit on, and a word that the
 // end of the text cuts off are dropped.  False once the text yields no
-// further byte, whether at its end or by a failed read.
+// further byte, whether at its end or by a failed read.  Reads text without
+// taking its lock: the caller holds it (flockfile), or no other thread uses
+// the stream.
 bool next_word(FILE *text, char word[WORD_MAX + 1]);
 
 #endif
