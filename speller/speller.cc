@@ -19,7 +19,7 @@
 #endif
 constexpr const char *DEFAULT_DICTIONARY = SPELLER_DEFAULT_DICTIONARY;
 
-static bool is_own_output(const char *path);
+static bool is_own_output(FILE *text);
 
 int main(int argc, char *argv[])
 {
@@ -27,13 +27,6 @@ int main(int argc, char *argv[])
         printf("Usage: ./speller [DICTIONARY] text\n");
         return 1;
     }
-
-    // A text that is the file standard output appends to would be read as
-    // it grows, without end, and any line said of it would land in it: it
-    // is refused, without a word.
-    const char *text_path = argv[argc - 1];
-    if (is_own_output(text_path))
-        return 1;
 
     rusage usage_start, usage_end;
     double load_seconds = 0.0;
@@ -52,16 +45,28 @@ int main(int argc, char *argv[])
     }
     load_seconds = calculate(&usage_start, &usage_end);
 
+    const char *text_path = argv[argc - 1];
     FILE *text = fopen(text_path, "r");
     if (text == nullptr) {
         printf("Could not open %s.\n", text_path);
         unload();
         return 1;
     }
+    // A text that is standard output's own file would be read as it is
+    // written: a regular file grows without end, a pipe or FIFO feeds the
+    // run its own words or waits on them for ever.  It is refused without a
+    // word, which would land in the text itself.  The open stream decides,
+    // so that no link turned since the path was given gets round it.
+    if (is_own_output(text)) {
+        fclose(text);
+        unload();
+        return 1;
+    }
 
     // One thread owns both streams from here on: each is locked once, so
-    // that every fread and printf finds its lock held by this thread and
-    // only counts it, rather than taking it with an atomic operation.
+    // that every printf finds its lock held by this thread and only counts
+    // it, rather than taking it with an atomic operation, and the scanner
+    // reads the text without taking it at all.
     flockfile(text);
     flockfile(stdout);
     printf("\nMISSPELLED WORDS\n\n");
@@ -121,11 +126,13 @@ int main(int argc, char *argv[])
     return written ? 0 : 1;
 }
 
-// True when path names the regular file that standard output writes to.
-static bool is_own_output(const char *path)
+// True when text is the regular file, pipe or FIFO that standard output
+// writes to.  A terminal or a device such as /dev/null may be both.
+static bool is_own_output(FILE *text)
 {
-    struct stat text, out;
-    return fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
-           stat(path, &text) == 0 && text.st_dev == out.st_dev &&
-           text.st_ino == out.st_ino;
+    struct stat in, out;
+    return fstat(fileno(text), &in) == 0 &&
+           fstat(STDOUT_FILENO, &out) == 0 &&
+           (S_ISREG(in.st_mode) || S_ISFIFO(in.st_mode)) &&
+           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }

@@ -218,9 +218,22 @@ TEST_F(SpellerTest, HostileTexts)
     }
 }
 
-// The writer opens the FIFO without blocking and retries while no reader is
-// there, so that a program which never opens it fails the test in bounded
-// time instead of hanging it.
+// Opens the FIFO at path for writing once a reader has opened it, or gives
+// -1 after 30 seconds: opened without blocking and retried while no reader
+// is there, so that a program which never opens it fails the test in
+// bounded time instead of hanging it.
+int open_fifo_writer(const std::string &path)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int fd;
+    while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+           errno == ENXIO && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, 0);
+    return fd;
+}
+
 TEST_F(SpellerTest, FifoAsText)
 {
     write("dict", "hello\n");
@@ -228,16 +241,10 @@ TEST_F(SpellerTest, FifoAsText)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     bool opened = false;
     std::thread writer([&fifo, &opened] {
-        auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        int fd;
-        while ((fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
-               errno == ENXIO && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        int fd = open_fifo_writer(fifo);
         if (fd < 0)
             return;
         opened = true;
-        fcntl(fd, F_SETFL, 0);
         const char text[] = "hello wrld\n";
         (void)!::write(fd, text, sizeof text - 1);
         close(fd);
@@ -249,9 +256,11 @@ TEST_F(SpellerTest, FifoAsText)
     EXPECT_EQ(r.status, 0);
 }
 
-// A text that is the very file that standard output appends to would grow
-// as it is read, without end: it is refused before a byte is written, and
-// the file is left as it was.  Any other file takes the output as before.
+// A text that is standard output's own regular file, pipe or FIFO would be
+// read as it is written, without end: it is refused, with status 1 and
+// without a byte written, and the file is left as it was.  A device that is
+// both, another pipe and another file take the run as before.  Each run is
+// bounded in time, so that one which hangs fails.
 TEST_F(SpellerTest, TextThatIsItsOwnOutput)
 {
     const std::string text = fault_fixture() + std::string(20000, 'a') + "\n";
@@ -259,15 +268,22 @@ TEST_F(SpellerTest, TextThatIsItsOwnOutput)
     write("text", text);
     const std::string whole = run({"dict", "text"}).out;
     ASSERT_EQ(symlink("text", (dir_ + "/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
     struct {
         const char *name;
-        const char *args; // the text, then the redirection of the output
-        std::string out;  // what the file "out" holds after the run
+        const char *args;  // the text, then the redirections
+        std::string input; // on standard input, a pipe from the test
+        std::string out;   // what the file "out" holds after the run
+        std::string piped; // what reached standard output, a pipe to the test
         int status;
     } cases[] = {
-        {"appended to itself", "text >> text", "", 1},
-        {"through a symbolic link", "link >> text", "", 1},
-        {"appended to another file", "text >> out", whole, 0},
+        {"appended to itself", "text >> text", "", "", "", 1},
+        {"through a symbolic link", "link >> text", "", "", "", 1},
+        {"/dev/stdout, a pipe", "/dev/stdout", "", "", "", 1},
+        {"a FIFO opened both ways", "fifo 1<>fifo", "", "", "", 1},
+        {"/dev/null as both", "/dev/null > /dev/null", "", "", "", 0},
+        {"/dev/stdin, another pipe", "/dev/stdin", text, "", whole, 0},
+        {"appended to another file", "text >> out", "", whole, "", 0},
     };
     for (const auto &c : cases) {
         write("text", text);
@@ -275,12 +291,44 @@ TEST_F(SpellerTest, TextThatIsItsOwnOutput)
         process_result r = run_process(
             {"/bin/sh", "-c",
              std::string("exec timeout 30 \"$0\" dict ") + c.args, SPELLER},
-            dir_);
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.out + r.err, "") << c.name;
+            dir_, {}, c.input);
+        EXPECT_EQ(r.status, c.status)
+            << c.name << (r.status == 124 ? ": hangs" : "");
+        EXPECT_EQ(mask_times(r.out), c.piped) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
         EXPECT_EQ(read_file(dir_ + "/text"), text) << c.name;
         EXPECT_EQ(mask_times(read_file(dir_ + "/out")), c.out) << c.name;
     }
+}
+
+// The link that the run is given as its text is turned to the file of its
+// output while the list loads: the stream opened decides, not the path.  The
+// list is a FIFO, so that the load waits for the link to be turned.
+TEST_F(SpellerTest, TextTurnedIntoItsOwnOutputDuringTheLoad)
+{
+    write("text", "hello\n");
+    write("out", "");
+    ASSERT_EQ(symlink("text", (dir_ + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("out", (dir_ + "/turned").c_str()), 0);
+    const std::string fifo = dir_ + "/dict";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    child_process child = spawn_process(
+        {"/bin/sh", "-c", "exec timeout 30 \"$0\" dict link >> out", SPELLER},
+        dir_);
+    int fd = open_fifo_writer(fifo);
+    EXPECT_GE(fd, 0) << "speller never opened its list";
+    EXPECT_EQ(rename((dir_ + "/turned").c_str(), (dir_ + "/link").c_str()), 0);
+    if (fd >= 0) {
+        const char words[] = "hello\n";
+        EXPECT_EQ(::write(fd, words, sizeof words - 1),
+                  ssize_t(sizeof words - 1));
+        close(fd);
+    }
+    process_result r = finish_process(child);
+    EXPECT_EQ(r.status, 1) << (r.status == 124 ? "hangs" : "");
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(read_file(dir_ + "/out"), "");
+    EXPECT_EQ(read_file(dir_ + "/text"), "hello\n");
 }
 
 // Dictionaries of unusual sizes: the words that fit are counted, and memory
