@@ -82,6 +82,12 @@ TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
          "2\n",
          "  #\n ##\n",
          1},
+        {"first write failing, the height refused",
+         "",
+         {preload, "FAULT_WRITE_ONCE=1"},
+         "0\n",
+         "don't exist",
+         1},
         {"input from a directory", "</", {}, "", "height: don't exist", 0},
     };
     for (const auto &c : cases) {
@@ -98,6 +104,43 @@ TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
         EXPECT_EQ(r.status, c.status)
             << c.name << (r.status == 124 ? ": hangs" : "");
         EXPECT_EQ(r.err, "") << c.name;
+    }
+}
+
+// Once a write has failed, the staircase ends: the device is full from a
+// given byte on, each output call is a write of its own, and the fault
+// library counts the writes attempted after the first failed one.  A row
+// loop that stopped reading the error flag after a space, a mark or a line
+// end would go on to the end of its row, or into the next.
+TEST(StairgenTest, NoWriteAfterTheFirstFailed)
+{
+    // The prompt takes bytes 0 to 7; row 50 of 100 starts at byte
+    // 8 + 49 * 102, its 50 marks after 51 spaces.
+    constexpr long ROW_50 = 8 + 49 * 102;
+    struct {
+        const char *name;
+        std::string input;
+        long full_at;
+        long attempts; // writes after the first failed one
+    } cases[] = {
+        {"a space of the first of INT_MAX rows", "2147483647\n", 8, 0},
+        {"the first mark of a row", "100\n", ROW_50 + 51, 0},
+        {"the last mark of a row", "100\n", ROW_50 + 100, 0},
+        {"the line end of a row", "100\n", ROW_50 + 101, 0},
+        {"the refusal of a height", "0\n", 8, 0},
+        // The staircase's first write tells that the device is still full.
+        {"the prompt", "3\n", 0, 1},
+    };
+    for (const auto &c : cases) {
+        process_result r = run_process(
+            {"/bin/sh", "-c", "exec timeout 30 env \"$@\" \"$0\"", STAIRGEN,
+             std::string("LD_PRELOAD=") + FAULT_LIBRARY,
+             "FAULT_WRITE_AT=" + std::to_string(c.full_at)},
+            ".", {}, c.input);
+        EXPECT_EQ(r.err, std::to_string(c.attempts) +
+                             " writes after the failed one\n")
+            << c.name;
+        EXPECT_EQ(r.status, 1) << c.name << (r.status == 124 ? ": hangs" : "");
     }
 }
 

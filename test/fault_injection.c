@@ -6,6 +6,13 @@
  *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on;
  *   FAULT_WRITE_ONCE=1  the first write of standard output fails, and later
  *                       ones go on, as after a transient ENOSPC or EIO;
+ *   FAULT_WRITE_AT=K    standard output is unbuffered, so that each output
+ *                       call is a write of its own, and fails for good from
+ *                       the write that holds its byte offset K on, as on a
+ *                       device that fills up there;
+ *   FAULT_ONLY_IN=NAME  faults and reports happen only in the program of that
+ *                       file name, not in one that runs on the way to it,
+ *                       such as valgrind's launcher;
  *   FAULT_CLOCK=1       getrusage reports a scripted clock instead of the
  *                       real one: its kth call k*k centiseconds of user time
  *                       and 3k milliseconds of system time, so that every
@@ -13,8 +20,10 @@
  *                       a second is passed (from call 9 to call 10).
  * At a normal exit it writes to standard error "fault not reached\n" when a
  * fault was asked for and never happened, so that a sweep knows when to
- * stop; "clock read N times\n" under FAULT_CLOCK; and "descriptor N left
- * open\n" for each descriptor above 2 that the program did not close.
+ * stop; "clock read N times\n" under FAULT_CLOCK; "N writes after the
+ * failed one\n" under FAULT_WRITE_AT, the writes that the program attempted
+ * after its first failed one; and "descriptor N left open\n" for each
+ * descriptor from 3 to 1023 that the program opened and did not close.
  */
 
 /* The C library's own offset size, so that fopen and fopen64 can each be
@@ -48,8 +57,11 @@ static struct {
 } allocation = {0, -1};
 
 static struct {
-    FILE *stream; /* what stands in for stdout, null when nothing does */
-    int failed;   /* its first write has failed */
+    FILE *stream;  /* what stands in for stdout, null when nothing does */
+    long fail_at;  /* under FAULT_WRITE_AT, K; -1 under FAULT_WRITE_ONCE */
+    long written;  /* bytes written so far */
+    int failed;    /* a write has failed */
+    long attempts; /* writes attempted after the first failed one */
 } output;
 
 static struct {
@@ -63,6 +75,24 @@ static long setting(const char *name)
     return value == NULL ? 0 : strtol(value, NULL, 10);
 }
 
+/* Whether this is the program that the faults are for (FAULT_ONLY_IN).  The
+   C library names the program only once it has started: until then, no
+   fault. */
+static int here(void)
+{
+    static int known = -1;
+    if (known < 0) {
+        const char *only = getenv("FAULT_ONLY_IN");
+        if (only == NULL)
+            known = 1;
+        else if (program_invocation_short_name != NULL)
+            known = strcmp(program_invocation_short_name, only) == 0;
+        else
+            return 0;
+    }
+    return known;
+}
+
 void *malloc(size_t size)
 {
     if (allocation.fail_at < 0) {
@@ -70,7 +100,7 @@ void *malloc(size_t size)
         if (allocation.fail_at > 0)
             faults.asked = 1;
     }
-    if (++allocation.calls == allocation.fail_at) {
+    if (++allocation.calls == allocation.fail_at && here()) {
         faults.reached = 1;
         errno = ENOMEM;
         return NULL;
@@ -127,7 +157,7 @@ static opener *next_opener(opener **real, const char *name)
 static FILE *open_stream(const char *path, const char *mode, opener *real)
 {
     const char *target = getenv("FAULT_READ_PATH");
-    if (target == NULL || strcmp(path, target) != 0)
+    if (target == NULL || strcmp(path, target) != 0 || !here())
         return real(path, mode);
     faults.asked = 1;
 
@@ -164,20 +194,28 @@ FILE *fopen64(const char *path, const char *mode)
     return open_stream(path, mode, next_opener(&real, "fopen64"));
 }
 
+/* A failed write returns 0, as fopencookie asks: a negative count would
+   have the C library write the same bytes a second time. */
 static ssize_t cookie_write(void *unused, const char *buffer, size_t size)
 {
     (void)unused;
-    if (!output.failed) {
+    if (output.failed)
+        output.attempts++;
+    int fails = output.fail_at < 0
+                    ? !output.failed
+                    : output.written + (long)size > output.fail_at;
+    if (fails) {
         output.failed = 1;
         faults.reached = 1;
-        errno = EIO;
-        return -1;
+        errno = output.fail_at < 0 ? EIO : ENOSPC;
+        return 0;
     }
+    output.written += (long)size;
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(1, buffer + done, size - done);
         if (n < 0)
-            return -1;
+            return (ssize_t)done;
         done += (size_t)n;
     }
     return (ssize_t)size;
@@ -188,20 +226,25 @@ static ssize_t cookie_write(void *unused, const char *buffer, size_t size)
    descriptor whose writes go through cookie_write. */
 __attribute__((constructor)) static void arm_output(void)
 {
-    if (setting("FAULT_WRITE_ONCE") == 0)
+    int at = getenv("FAULT_WRITE_AT") != NULL;
+    if ((!at && setting("FAULT_WRITE_ONCE") == 0) || !here())
         return;
     faults.asked = 1;
+    output.fail_at = at ? setting("FAULT_WRITE_AT") : -1;
     cookie_io_functions_t io = {NULL, cookie_write, NULL, NULL};
     output.stream = fopencookie(NULL, "w", io);
-    if (output.stream != NULL)
-        stdout = output.stream;
+    if (output.stream == NULL)
+        return;
+    if (at)
+        setvbuf(output.stream, NULL, _IONBF, 0);
+    stdout = output.stream;
 }
 
 int getrusage(__rusage_who_t who, struct rusage *usage)
 {
     static int (*real_getrusage)(__rusage_who_t, struct rusage *);
     if (clock_state.scripted < 0)
-        clock_state.scripted = setting("FAULT_CLOCK") != 0;
+        clock_state.scripted = setting("FAULT_CLOCK") != 0 && here();
     if (!clock_state.scripted) {
         if (real_getrusage == NULL) {
             void *symbol = dlsym(RTLD_NEXT, "getrusage");
@@ -220,6 +263,16 @@ int getrusage(__rusage_who_t who, struct rusage *usage)
     return 0;
 }
 
+/* The descriptors from 3 to 1023 open when the program started, which are
+   not its own to close: a runner may close them all, a shell may not. */
+static unsigned char inherited[1024];
+
+__attribute__((constructor)) static void note_descriptors(void)
+{
+    for (int fd = 3; fd < 1024; fd++)
+        inherited[fd] = fcntl(fd, F_GETFD) != -1;
+}
+
 /* Writes text and then the decimal n and then tail, without allocating. */
 static void say(const char *text, long n, const char *tail)
 {
@@ -236,6 +289,8 @@ static void say(const char *text, long n, const char *tail)
 __attribute__((destructor)) static void report(void)
 {
     static const char message[] = "fault not reached\n";
+    if (!here())
+        return;
     /* The exit flushes the streams only after this report: the bytes that
        a program leaves in its buffer go out now, in the same order. */
     if (output.stream != NULL && output.stream == stdout)
@@ -244,9 +299,9 @@ __attribute__((destructor)) static void report(void)
         (void)!write(2, message, sizeof message - 1);
     if (clock_state.scripted > 0 || setting("FAULT_CLOCK") != 0)
         say("clock read ", clock_state.reads, " times\n");
-    /* The runner closes every descriptor above 2 before the program
-       starts, so any open now is the program's own. */
+    if (output.stream != NULL && output.fail_at >= 0)
+        say("", output.attempts, " writes after the failed one\n");
     for (int fd = 3; fd < 1024; fd++)
-        if (fcntl(fd, F_GETFD) != -1)
+        if (!inherited[fd] && fcntl(fd, F_GETFD) != -1)
             say("descriptor ", fd, " left open\n");
 }
