@@ -4,6 +4,7 @@
 #include "vorel.h"
 #include "vorel_internal.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -137,12 +138,17 @@ TEST_F(GetIntTest, EndOfInputGivesIntMin)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "? ? ? ");
 }
 
+// glibc's printf prints nothing for a null format either, but fails with
+// EINVAL: errno shows whether get_int handed the format on.
 TEST_F(GetIntTest, NullFormatPrintsNothing)
 {
     answer_with("4\n");
     testing::internal::CaptureStdout();
+    errno = 0;
     EXPECT_EQ(get_int(nullptr), 4);
+    const int error = errno;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(error, EINVAL) << "the null format reached printf";
 }
 
 } // namespace
