@@ -131,8 +131,7 @@ int main(int argc, char *argv[])
 static bool is_own_output(FILE *text)
 {
     struct stat in, out;
-    return fstat(fileno(text), &in) == 0 &&
-           fstat(STDOUT_FILENO, &out) == 0 &&
+    return fstat(fileno(text), &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
            (S_ISREG(in.st_mode) || S_ISFIFO(in.st_mode)) &&
            in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }

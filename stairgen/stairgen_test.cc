@@ -132,13 +132,13 @@ TEST(StairgenTest, NoWriteAfterTheFirstFailed)
         {"the prompt", "3\n", 0, 1},
     };
     for (const auto &c : cases) {
-        process_result r = run_process(
-            {"/bin/sh", "-c", "exec timeout 30 env \"$@\" \"$0\"", STAIRGEN,
-             std::string("LD_PRELOAD=") + FAULT_LIBRARY,
-             "FAULT_WRITE_AT=" + std::to_string(c.full_at)},
-            ".", {}, c.input);
-        EXPECT_EQ(r.err, std::to_string(c.attempts) +
-                             " writes after the failed one\n")
+        process_result r =
+            run_process({"/bin/sh", "-c", "exec timeout 30 env \"$@\" \"$0\"",
+                         STAIRGEN, std::string("LD_PRELOAD=") + FAULT_LIBRARY,
+                         "FAULT_WRITE_AT=" + std::to_string(c.full_at)},
+                        ".", {}, c.input);
+        EXPECT_EQ(r.err,
+                  std::to_string(c.attempts) + " writes after the failed one\n")
             << c.name;
         EXPECT_EQ(r.status, 1) << c.name << (r.status == 124 ? ": hangs" : "");
     }
