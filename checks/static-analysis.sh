@@ -8,7 +8,8 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 status=0
 sources="speller/dictionary.cc speller/scanner.cc speller/timing.cc
-speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc"
+speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc
+examples/sorted_words.cc"
 
 echo "clang-tidy"
 for f in $sources; do

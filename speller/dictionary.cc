@@ -4,7 +4,9 @@
 // head of its chain, so a chain lists its words last loaded first.  Words are
 // stored as the file spells them: only hash and check fold the case of ASCII
 // letters.  The table owns every entry from load until unload frees them all;
-// unload leaves the heads dangling, since nothing may follow it.
+// unload leaves the heads dangling, since nothing may follow it, and always
+// succeeds.  An entry is one allocation of its own, the word read straight
+// into it; a failed load leaves what it stored in the table.
 
 #include "dictionary_internal.h"
 

@@ -1,6 +1,15 @@
 // The dictionary: the words of one word list, held in memory and looked up
-// without regard to the case of ASCII letters.  Call load once, check any
-// number of times, size once, then unload; nothing may follow unload.
+// without regard to the case of ASCII letters.  These four operations are
+// all that the run knows of it, and their contract holds for any
+// implementation linked to the run:
+//   - load is called once, first; after a false load nothing else is;
+//   - after a true load, check is called once for each word of the text,
+//     then, when the text has been read to its end, size once and unload
+//     once; when the text cannot be opened, is refused or fails a read,
+//     unload alone follows, and its answer is ignored;
+//   - nothing follows unload;
+//   - none of them prints, ends the program or lets an exception out: a
+//     failure is a false answer, which the run reports.
 
 #ifndef SPELLER_DICTIONARY_H
 #define SPELLER_DICTIONARY_H
@@ -9,19 +18,25 @@
 // hands over.
 constexpr int WORD_MAX = 45;
 
-// Reads every white-space-separated word of the file at path into the table,
-// but for those longer than WORD_MAX, which no text can yield and which it
-// skips.  False when the file cannot be opened or an entry cannot be
-// allocated; a read error ends the list as the end of the file would.
+// Reads the word list at path: each run of bytes between the six white-space
+// bytes of the "C" locale (tab, line feed, vertical tab, form feed, carriage
+// return, space) is a word, stored as it is spelled, duplicates included.
+// A word longer than WORD_MAX bytes, which no text can yield, is skipped and
+// not counted.  A read error ends the list as the end of the file would.
+// False when the file cannot be opened or memory runs out.
 bool load(const char *path);
 
-// True when some loaded word equals word, ASCII case ignored.
+// True when some word that load stored equals word, the case of ASCII
+// letters ignored; bytes 0x80 to 0xFF match only themselves.  word is the
+// run's buffer, valid for the call alone: 1 to WORD_MAX bytes, an ASCII
+// letter and then ASCII letters and apostrophes, NUL-terminated.
 bool check(const char *word);
 
 // The number of words that load stored.
 unsigned int size();
 
-// Releases every entry; always true.
+// Releases all that load took.  False when it could not: after a full run
+// the run then says "Could not unload", with status 1 and no summary.
 bool unload();
 
 #endif

@@ -1,6 +1,7 @@
 // speller under faults and hostile input: reads that fail at every offset,
 // allocations that fail in turn, output that cannot be written, and files
-// of sizes and kinds that a text or a dictionary is seldom given.
+// of sizes and kinds that a text or a dictionary is seldom given.  Those of
+// SpellerTest and ReadFaultSweep hold for any dictionary.
 
 #include "dictionary_model.h"
 #include "scanner_model.h"
@@ -69,12 +70,11 @@ TEST_P(ReadFaultSweep, TextFailsAtEveryOffset)
                                      "FAULT_READ_AT=" + std::to_string(at)};
         if (once)
             env.push_back("FAULT_READ_ONCE=1");
-        process_result r = run_faulty({"empty", "text"}, env);
-        ASSERT_EQ(r.out,
-                  HEADING + lines(model_words(reads)) + "Error reading text.\n")
+        ASSERT_TRUE(both_print({"empty", "text"},
+                               HEADING + lines(model_words(reads)) +
+                                   "Error reading text.\n",
+                               1, env, true))
             << "offset " << at;
-        ASSERT_EQ(r.status, 1) << "offset " << at;
-        ASSERT_EQ(r.err, "") << "offset " << at;
     }
 }
 
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReadFaultSweep,
 
 // A failed read of the dictionary ends the list where it happened, as the
 // end of the file would, and the run goes on, even if later reads succeed.
-TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
+TEST_F(ShippedSpellerTest, DictionaryFailsAtEveryOffset)
 {
     const std::string dictionary = "apple\r\nBanana  cherry\tdate\n" +
                                    std::string(45, 'e') + "\n" +
@@ -156,30 +156,32 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
         {{"nodict", "text"}, "Could not load nodict.\n", 1},
     };
     for (const auto &c : cases) {
-        process_result r = run(c.args);
-        EXPECT_EQ(r.out, c.out) << c.args.back();
-        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_TRUE(both_print(c.args, c.out, c.status)) << c.args.back();
+        for (const char *program : {speller_timed, speller_untimed}) {
+            const std::string name = std::string(program) + " " + c.args.back();
+            std::vector<std::string> argv{
+                "/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", program};
+            argv.insert(argv.end(), c.args.begin(), c.args.end());
+            process_result r = run_process(argv, dir_);
+            EXPECT_EQ(r.status, 1) << name << ", to /dev/full";
+            EXPECT_EQ(r.err, "") << name << ", to /dev/full";
 
-        std::vector<std::string> argv{"/bin/sh", "-c",
-                                      "exec \"$0\" \"$@\" >/dev/full", SPELLER};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        r = run_process(argv, dir_);
-        EXPECT_EQ(r.status, 1) << c.args.back() << ", to /dev/full";
-        EXPECT_EQ(r.err, "") << c.args.back() << ", to /dev/full";
-
-        // What the failed write held is lost, and what came after it is
-        // written.
-        r = run_faulty(c.args, {"FAULT_WRITE_ONCE=1"});
-        EXPECT_TRUE(r.out.size() < c.out.size() && c.out.ends_with(r.out))
-            << c.args.back() << ", first write failing: " << r.out;
-        EXPECT_EQ(r.status, 1) << c.args.back() << ", first write failing";
-        EXPECT_EQ(r.err, "") << c.args.back() << ", first write failing";
+            // What the failed write held is lost, and what came after it is
+            // written.
+            const std::string due =
+                program == speller_timed ? c.out : without_summary(c.out);
+            r = run_faulty(c.args, {"FAULT_WRITE_ONCE=1"}, program);
+            EXPECT_TRUE(r.out.size() < due.size() && due.ends_with(r.out))
+                << name << ", first write failing: " << r.out;
+            EXPECT_EQ(r.status, 1) << name << ", first write failing";
+            EXPECT_EQ(r.err, "") << name << ", first write failing";
+        }
     }
 }
 
 // Texts of unusual kinds and sizes: the output the rules give, in memory
 // that does not grow with the text.
-TEST_F(SpellerTest, HostileTexts)
+TEST_F(ShippedSpellerTest, HostileTexts)
 {
     SKIP_WITHOUT_GNU_TIME();
     write("empty", "");
@@ -234,7 +236,7 @@ int open_fifo_writer(const std::string &path)
     return fd;
 }
 
-TEST_F(SpellerTest, FifoAsText)
+TEST_F(ShippedSpellerTest, FifoAsText)
 {
     write("dict", "hello\n");
     const std::string fifo = dir_ + "/fifo";
@@ -261,7 +263,7 @@ TEST_F(SpellerTest, FifoAsText)
 // without a byte written, and the file is left as it was.  A device that is
 // both, another pipe and another file take the run as before.  Each run is
 // bounded in time, so that one which hangs fails.
-TEST_F(SpellerTest, TextThatIsItsOwnOutput)
+TEST_F(ShippedSpellerTest, TextThatIsItsOwnOutput)
 {
     const std::string text = fault_fixture() + std::string(20000, 'a') + "\n";
     write("dict", "hello\n");
@@ -304,7 +306,7 @@ TEST_F(SpellerTest, TextThatIsItsOwnOutput)
 // The link that the run is given as its text is turned to the file of its
 // output while the list loads: the stream opened decides, not the path.  The
 // list is a FIFO, so that the load waits for the link to be turned.
-TEST_F(SpellerTest, TextTurnedIntoItsOwnOutputDuringTheLoad)
+TEST_F(ShippedSpellerTest, TextTurnedIntoItsOwnOutputDuringTheLoad)
 {
     write("text", "hello\n");
     write("out", "");
@@ -333,7 +335,7 @@ TEST_F(SpellerTest, TextTurnedIntoItsOwnOutputDuringTheLoad)
 
 // Dictionaries of unusual sizes: the words that fit are counted, and memory
 // grows with the words stored, not with the bytes read.
-TEST_F(SpellerTest, HostileDictionaries)
+TEST_F(ShippedSpellerTest, HostileDictionaries)
 {
     SKIP_WITHOUT_GNU_TIME();
     write("text", "word WORD ward\n");

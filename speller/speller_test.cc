@@ -1,5 +1,7 @@
 // End-to-end tests of speller: the real binary run in a scratch directory,
 // its whole standard output and its exit status compared with what is due.
+// Those of SpellerTest hold for any dictionary that keeps the contract of
+// dictionary.h, and run against both kinds of the program.
 
 #include "speller_test_support.h"
 
@@ -52,19 +54,8 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
         {"every word known", {"dict", "text"}, HEADING + summary(0, 2, 1), 0},
         {"empty text", {"dict", "empty"}, HEADING + summary(0, 2, 0), 0},
     };
-    // The build without the timing report prints the same, without its
-    // block.
-    for (const auto &c : cases) {
-        process_result r = run(c.args);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_EQ(r.err, "") << c.name;
-
-        r = run(c.args, {}, SPELLER_TIMING_OFF);
-        EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
-        EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
-        EXPECT_EQ(r.err, "") << c.name << ", untimed";
-    }
+    for (const auto &c : cases)
+        EXPECT_TRUE(both_print(c.args, c.out, c.status)) << c.name;
 }
 
 // Against a clock whose kth sample holds k*k centiseconds of user time and
@@ -80,85 +71,70 @@ TEST_F(SpellerTest, TimedCalls)
     write("text", "cat dgo dog\n");
     write("empty", "");
     ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
-    struct {
-        const char *name;
-        bool failing_unload;
-        std::vector<std::string> args;
-        std::string out;
-        int samples;
-        int status;
-    } cases[] = {
-        // load 1-2, check 3-4, 5-6 and 7-8, size 9-10, unload 11-12; from
-        // 9 to 10 the user microseconds fall from 810000 to 0.
-        {"three words",
-         false,
-         {"dict", "text"},
-         HEADING + "dgo\n" +
-             summary(1, 2, 3, {"0.03", "0.34", "0.19", "0.23", "0.80"}),
-         12,
-         0},
-        // No word, no check sample: size 3-4 and unload 5-6.
-        {"no word",
-         false,
-         {"dict", "empty"},
-         HEADING + summary(0, 2, 0, {"0.03", "0.00", "0.07", "0.11", "0.22"}),
-         6,
-         0},
-        {"usage", false, {}, USAGE, 0, 1},
-        {"dictionary missing",
-         false,
-         {"absent", "text"},
-         "Could not load absent.\n",
-         2,
-         1},
-        {"text missing: unload untimed",
-         false,
-         {"dict", "absent"},
-         "Could not open absent.\n",
-         2,
-         1},
-        {"read error: unload untimed",
-         false,
-         {"dict", "adir"},
-         HEADING + "Error reading adir.\n",
-         2,
-         1},
-        {"unload fails",
-         true,
-         {"dict", "text"},
-         HEADING + "cat\ndgo\ndog\nCould not unload dict.\n",
-         12,
-         1},
-        // A failure of its own ends these runs: that of unload is ignored.
-        {"text missing, unload failing",
-         true,
-         {"dict", "absent"},
-         "Could not open absent.\n",
-         2,
-         1},
-        {"read error, unload failing",
-         true,
-         {"dict", "adir"},
-         HEADING + "Error reading adir.\n",
-         2,
-         1},
-    };
-    for (const auto &c : cases) {
-        process_result r = run_clocked(
-            c.args, c.failing_unload ? SPELLER_FAILING_UNLOAD : SPELLER);
-        EXPECT_EQ(r.out, c.out) << c.name;
-        EXPECT_EQ(r.err, "clock read " + std::to_string(c.samples) + " times\n")
-            << c.name;
-        EXPECT_EQ(r.status, c.status) << c.name;
+    expect_clocked(
+        {
+            // load 1-2, check 3-4, 5-6 and 7-8, size 9-10, unload 11-12;
+            // from 9 to 10 the user microseconds fall from 810000 to 0.
+            {"three words",
+             {"dict", "text"},
+             HEADING + "dgo\n" +
+                 summary(1, 2, 3, {"0.03", "0.34", "0.19", "0.23", "0.80"}),
+             12,
+             0},
+            // No word, no check sample: size 3-4 and unload 5-6.
+            {"no word",
+             {"dict", "empty"},
+             HEADING +
+                 summary(0, 2, 0, {"0.03", "0.00", "0.07", "0.11", "0.22"}),
+             6,
+             0},
+            {"usage", {}, USAGE, 0, 1},
+            {"dictionary missing",
+             {"absent", "text"},
+             "Could not load absent.\n",
+             2,
+             1},
+            {"text missing: unload untimed",
+             {"dict", "absent"},
+             "Could not open absent.\n",
+             2,
+             1},
+            {"read error: unload untimed",
+             {"dict", "adir"},
+             HEADING + "Error reading adir.\n",
+             2,
+             1},
+        },
+        speller_timed, speller_untimed);
+}
 
-        // Without the timing report: not one sample, and no block.
-        r = run_clocked(c.args, c.failing_unload
-                                    ? SPELLER_FAILING_UNLOAD_TIMING_OFF
-                                    : SPELLER_TIMING_OFF);
-        EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
-        EXPECT_EQ(r.err, "clock read 0 times\n") << c.name << ", untimed";
-        EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
-    }
+// The run linked against a dictionary whose unload fails, on the same clock.
+TEST_F(ShippedSpellerTest, UnloadFailing)
+{
+    write("dict", "cat\ndog\n");
+    write("text", "cat dgo dog\n");
+    ASSERT_EQ(mkdir((dir_ + "/adir").c_str(), 0755), 0);
+    expect_clocked(
+        {
+            {"unload fails",
+             {"dict", "text"},
+             HEADING + "cat\ndgo\ndog\nCould not unload dict.\n",
+             12,
+             1},
+            // A failure of its own ends these runs: that of
+            // unload is ignored.
+            {"text missing",
+             {"dict", "absent"},
+             "Could not open absent.\n",
+             2,
+             1},
+            {"read error",
+             {"dict", "adir"},
+             HEADING + "Error reading adir.\n",
+             2,
+             1},
+        },
+        SPELLER_FAILING_UNLOAD, SPELLER_FAILING_UNLOAD_TIMING_OFF);
 }
 
 // The default word list, absent: from the scratch folder, or where the
@@ -168,11 +144,10 @@ TEST_F(SpellerTest, DefaultDictionaryMissing)
     if (DEFAULT_DICTIONARY[0] == '/' && access(DEFAULT_DICTIONARY, F_OK) == 0)
         GTEST_SKIP() << DEFAULT_DICTIONARY " is installed";
     write("text", "cat\n");
-    for (const char *text : {"text", "absent"}) {
-        process_result r = run({text});
-        EXPECT_EQ(r.out, "Could not load " DEFAULT_DICTIONARY ".\n") << text;
-        EXPECT_EQ(r.status, 1) << text;
-    }
+    for (const char *text : {"text", "absent"})
+        EXPECT_TRUE(
+            both_print({text}, "Could not load " DEFAULT_DICTIONARY ".\n", 1))
+            << text;
 }
 
 TEST_F(SpellerTest, DefaultDictionary)
@@ -183,9 +158,7 @@ TEST_F(SpellerTest, DefaultDictionary)
         std::filesystem::path(dir_ + "/" DEFAULT_DICTIONARY).parent_path());
     write(DEFAULT_DICTIONARY, "The\ncat\n");
     write("text", "the cat sta\n");
-    process_result r = run({"text"});
-    EXPECT_EQ(r.out, HEADING + "sta\n" + summary(1, 2, 3));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(both_print({"text"}, HEADING + "sta\n" + summary(1, 2, 3), 0));
 }
 
 // A text and a word list that each reach past 2 GiB, the limit of 32-bit
@@ -193,7 +166,7 @@ TEST_F(SpellerTest, DefaultDictionary)
 // reads as NUL bytes, a delimiter in the text and one over-long word in the
 // list.  A 64-bit system has 64-bit offsets by nature; on a 32-bit one the
 // test reads 2 GiB one byte at a time.
-TEST_F(SpellerTest, FilesBeyondTwoGigabytes)
+TEST_F(ShippedSpellerTest, FilesBeyondTwoGigabytes)
 {
     if (sizeof(void *) > 4)
         GTEST_SKIP() << "64-bit offsets are this system's own";
@@ -223,9 +196,52 @@ TEST_F(SpellerTest, EveryOccurrenceInItsOwnCase)
 {
     write("dict", "cat\ndog\n");
     write("text", "Teh cat sat; teh dog, TEH!\n");
-    process_result r = run({"dict", "text"});
-    EXPECT_EQ(r.out, HEADING + "Teh\nsat\nteh\nTEH\n" + summary(4, 2, 6));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(both_print({"dict", "text"},
+                           HEADING + "Teh\nsat\nteh\nTEH\n" + summary(4, 2, 6),
+                           0));
+}
+
+// Word lists as load reads them: the words between white space of every
+// kind, stored as spelled and counted with their repeats, those longer than
+// WORD_MAX skipped; a lookup ignores the case of ASCII letters, and nothing
+// else.
+TEST_F(SpellerTest, WordLists)
+{
+    const std::string x45(45, 'x'), y45(45, 'y');
+    struct {
+        const char *name;
+        std::string list;
+        std::string text;
+        std::string out; // after the heading
+    } cases[] = {
+        {"a word a line", "cat\ndog\n", "cat dog\n", summary(0, 2, 2)},
+        {"CR LF: no word holds the CR", "cat\r\ndog\r\n", "cat dog\n",
+         summary(0, 2, 2)},
+        {"every white space, around the list too", " \t\vcat\f\r dog \n\n",
+         "cat dog\n", summary(0, 2, 2)},
+        {"no line end after the last word", "cat\ndog", "dog\n",
+         summary(0, 2, 1)},
+        {"repeats stored and counted", "cat\ncat\nCat\n", "cat\n",
+         summary(0, 3, 1)},
+        {"empty", "", "cat\n", "cat\n" + summary(1, 0, 1)},
+        {"white space alone", " \n\t\n", "cat\n", "cat\n" + summary(1, 0, 1)},
+        {"case ignored either way", "Zebra\nmOUSE\n",
+         "zebra ZEBRA zEbRa mouse\n", summary(0, 2, 4)},
+        {"near misses", "cat\n", "cot ca cats\n",
+         "cot\nca\ncats\n" + summary(3, 1, 3)},
+        {"punctuation belongs to a word", "cat,\ndon't\nn'\n",
+         "cat don't rock 'n' roll\n", "cat\nrock\nroll\n" + summary(3, 3, 5)},
+        // The skipped word counts for nothing, and its first 45 letters
+        // are no word of the list.
+        {"the longest word kept, a longer one skipped",
+         x45 + "\n" + y45 + "y\n", x45 + " " + y45 + "\n",
+         y45 + "\n" + summary(1, 1, 2)},
+    };
+    for (const auto &c : cases) {
+        write("list", c.list);
+        write("text", c.text);
+        EXPECT_TRUE(both_print({"list", "text"}, HEADING + c.out, 0)) << c.name;
+    }
 }
 
 TEST_F(SpellerTest, ShippedDictionary)
@@ -236,9 +252,9 @@ TEST_F(SpellerTest, ShippedDictionary)
     const std::string words = read_file(DICTIONARIES "/large");
     const auto entries = unsigned(std::count(words.begin(), words.end(), '\n'));
 
-    process_result r = run({DICTIONARIES "/large", "text"});
-    EXPECT_EQ(r.out, HEADING + "dgo\nrecieve\n" + summary(2, entries, 12));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(both_print({DICTIONARIES "/large", "text"},
+                           HEADING + "dgo\nrecieve\n" + summary(2, entries, 12),
+                           0));
 }
 
 // The run hands the scanner's words to check and prints those it rejects:
@@ -248,9 +264,9 @@ TEST_F(SpellerTest, PrintsTheScannersWords)
 {
     write("empty", "");
     write("text", "'Tis don't x1y " + std::string(46, 'z') + " caf\xe9 end");
-    process_result r = run({"empty", "text"});
-    EXPECT_EQ(r.out, HEADING + "Tis\ndon't\ncaf\n" + summary(3, 0, 3));
-    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(both_print({"empty", "text"},
+                           HEADING + "Tis\ndon't\ncaf\n" + summary(3, 0, 3),
+                           0));
 }
 
 // The words before the failed read are kept and the error is reported, even
@@ -292,16 +308,15 @@ TEST_F(SpellerTest, ReadErrors)
                                          std::to_string(c.fail_at)};
         if (c.once)
             env.push_back("FAULT_READ_ONCE=1");
-        process_result r = run_faulty({"empty", "text"}, env);
-        EXPECT_EQ(r.out, HEADING + lines(c.words) + "Error reading text.\n")
+        EXPECT_TRUE(both_print(
+            {"empty", "text"},
+            HEADING + lines(c.words) + "Error reading text.\n", 1, env, true))
             << c.name;
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.err, "") << c.name;
     }
 }
 
 // Each allocation of the run fails in turn, from the first to the last.
-TEST_F(SpellerTest, AllocationFailures)
+TEST_F(ShippedSpellerTest, AllocationFailures)
 {
 #if defined(INSTRUMENTED_BUILD) && !defined(COVERAGE_BUILD)
     GTEST_SKIP() << "the sanitizer's allocator is out of the injector's reach";

@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+// The programs under test, with the timing report and without it: the
+// project's own, unless the command line names others (speller_test_main.cc).
+inline const char *speller_timed = SPELLER;
+inline const char *speller_untimed = SPELLER_TIMING_OFF;
+
 inline const std::string HEADING = "\nMISSPELLED WORDS\n\n";
 inline const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
 
@@ -78,7 +83,7 @@ class SpellerTest : public ScratchFolderTest {
 
     process_result run(const std::vector<std::string> &args,
                        const std::vector<std::string> &env = {},
-                       const char *program = SPELLER)
+                       const char *program = speller_timed)
     {
         process_result r = run_process(command(program, args), dir_, env);
         r.out = mask_times(r.out);
@@ -88,25 +93,94 @@ class SpellerTest : public ScratchFolderTest {
     // run, with the peak memory of speller measured.
     process_result run_measured(const std::vector<std::string> &args)
     {
-        process_result r = ::run_measured(command(SPELLER, args), dir_);
+        process_result r = ::run_measured(command(speller_timed, args), dir_);
         r.out = mask_times(r.out);
         return r;
     }
 
     process_result run_faulty(const std::vector<std::string> &args,
-                              std::vector<std::string> env)
+                              std::vector<std::string> env,
+                              const char *program = speller_timed)
     {
         env.push_back(std::string("LD_PRELOAD=") + FAULT_LIBRARY);
-        return run(args, env);
+        return run(args, env, program);
+    }
+
+    // Whether both kinds, run with args and env (the fault library preloaded
+    // if faulty), print out, the untimed one without its summary block, end
+    // with status and say nothing on standard error.
+    testing::AssertionResult
+    both_print(const std::vector<std::string> &args, const std::string &out,
+               int status, const std::vector<std::string> &env = {},
+               bool faulty = false)
+    {
+        for (const char *program : {speller_timed, speller_untimed}) {
+            process_result r = faulty ? run_faulty(args, env, program)
+                                      : run(args, env, program);
+            const std::string due =
+                program == speller_timed ? out : without_summary(out);
+            if (r.out != due || r.status != status || !r.err.empty())
+                return testing::AssertionFailure()
+                       << program << " printed "
+                       << testing::PrintToString(r.out) << " with status "
+                       << r.status << " and on standard error "
+                       << testing::PrintToString(r.err) << ", not "
+                       << testing::PrintToString(due) << " with status "
+                       << status;
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // A run against the scripted clock of the fault library: the whole
+    // output, the samples taken and the status.
+    struct clocked_case {
+        const char *name;
+        std::vector<std::string> args;
+        std::string out;
+        int samples;
+        int status;
+    };
+
+    // Runs each case with timed, and with untimed, which takes not one
+    // sample and prints no block.
+    void expect_clocked(const std::vector<clocked_case> &cases,
+                        const char *timed, const char *untimed)
+    {
+        for (const auto &c : cases) {
+            process_result r = run_clocked(c.args, timed);
+            EXPECT_EQ(r.out, c.out) << c.name;
+            EXPECT_EQ(r.err,
+                      "clock read " + std::to_string(c.samples) + " times\n")
+                << c.name;
+            EXPECT_EQ(r.status, c.status) << c.name;
+
+            r = run_clocked(c.args, untimed);
+            EXPECT_EQ(r.out, without_summary(c.out)) << c.name << ", untimed";
+            EXPECT_EQ(r.err, "clock read 0 times\n") << c.name << ", untimed";
+            EXPECT_EQ(r.status, c.status) << c.name << ", untimed";
+        }
     }
 
     // run against the scripted clock of the fault library, times unmasked.
     process_result run_clocked(const std::vector<std::string> &args,
-                               const char *program = SPELLER)
+                               const char *program = speller_timed)
     {
         return run_process(
             command(program, args), dir_,
             {std::string("LD_PRELOAD=") + FAULT_LIBRARY, "FAULT_CLOCK=1"});
+    }
+};
+
+// Tests of the project's own dictionary and of the run alone, which a
+// dictionary of one's own is not held to: they run the project's programs
+// only, and skip when the command line names others.
+class ShippedSpellerTest : public SpellerTest {
+  protected:
+    void SetUp() override
+    {
+        SpellerTest::SetUp();
+        if (std::string(speller_timed) != SPELLER)
+            GTEST_SKIP() << "a test of the project's own speller";
     }
 };
 
