@@ -5,10 +5,12 @@ hunspell, and how its cost grows with the text.  Builds the bench preset,
 prints one table and writes it, with the breakdown drawn, to results.md
 and breakdown.png in bench/ or in the folder given.
 
-    python3 bench/run.py [--quick] [--out DIR]
+    python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
 
 --quick runs two rounds of one run each, to try the script out: its
-figures mean nothing.  MAINTAINING.md says how the figures are taken.
+figures mean nothing.  --dictionary builds speller against a dictionary of
+one's own as well (SPELLER_DICTIONARIES) and times both its kinds against
+the project's.  MAINTAINING.md says how the figures are taken.
 """
 
 import argparse
@@ -70,7 +72,7 @@ def steady(low, high, spread_low, spread_high):
 TARGETS = {
     "timed/floor": at_most(1.25),
     "a/a": steady(0.98, 1.02, 0.95, 1.05),
-    "untimed/aspell": at_most(0.90),
+    "untimed/aspell": at_most(0.60),
     "untimed/hunspell": below(1.00),
     "x4/x1 memory": within(0.99, 1.01),
     "stairgen/putchar": at_most(1.05),
@@ -79,7 +81,8 @@ TARGETS = {
 # Rounds of each group, and runs of each command in a round: on a machine
 # whose runs of one program vary by a tenth, three runs a round bring the
 # A/A row within its target, and a tenth of a second of stairgen takes ten.
-ROUNDS = {"breakdown": 21, "peers": 15, "scaling": 15, "stairs": 21}
+ROUNDS = {"breakdown": 21, "aspell": 15, "hunspell": 15, "scaling": 15,
+          "stairs": 21, "dictionaries": 15}
 QUICK_ROUNDS = 2
 RUNS = 3
 STAIRS_RUNS = 10
@@ -219,9 +222,22 @@ def seconds(t):
     return f"{t:.3f} s" if abs(t) >= 0.1 else f"{t * 1e3:.1f} ms"
 
 
-def groups(files):
-    """What each group runs."""
+def groups(files, stems):
+    """What each group runs: aspell's on the Bible four times over, where
+    its runs are long enough for the spread to clear the target, hunspell's
+    on the Bible once, since it takes twenty times as long."""
     empty = files["empty"]
+    own = {}
+    for stem in stems:
+        program = os.path.join(BUILD, "speller", f"speller_{stem}")
+        own[f"{stem}, timed"] = Command(program, LARGE, BIBLE)
+        own[f"{stem}, untimed"] = Command(f"{program}_timing_off", LARGE,
+                                          BIBLE)
+        own[f"{stem}, empty text"] = Command(program, LARGE, empty)
+    if own:
+        own.update({"timed": Command(SPELLER, LARGE, BIBLE),
+                    "untimed": Command(TIMING_OFF, LARGE, BIBLE),
+                    "empty text": Command(SPELLER, LARGE, empty)})
     return {
         "breakdown": Group("breakdown", {
             "timed": Command(SPELLER, LARGE, BIBLE),
@@ -234,13 +250,16 @@ def groups(files):
             "scan and samples": Command(f"{BENCH}/floor_scan_samples", BIBLE),
             "load": Command(f"{BENCH}/floor_load", LARGE),
         }),
-        "peers": Group("peers", {
+        "aspell": Group("aspell", {
+            "untimed speller": Command(TIMING_OFF, LARGE, files["bible4"]),
+            "aspell list": Command("aspell", "list", "--lang=en",
+                                   stdin=files["bible4"]),
+        }, peaks=("untimed speller", "aspell list")),
+        "hunspell": Group("hunspell", {
             "untimed speller": Command(TIMING_OFF, LARGE, BIBLE),
             "timed speller": Command(SPELLER, LARGE, BIBLE),
-            "aspell list": Command("aspell", "list", "--lang=en",
-                                   stdin=BIBLE),
             "hunspell -l": Command("hunspell", "-d", "en_US", "-l", BIBLE),
-        }, peaks=("untimed speller", "aspell list", "hunspell -l")),
+        }, peaks=("untimed speller", "hunspell -l")),
         "scaling": Group("scaling", {
             "x1": Command(TIMING_OFF, LARGE, BIBLE),
             "x4": Command(TIMING_OFF, LARGE, files["bible4"]),
@@ -254,6 +273,7 @@ def groups(files):
                 Command(f"{BENCH}/floor_putchar_unlocked", HEIGHT),
             "fwrite, a row a call": Command(f"{BENCH}/floor_rows", HEIGHT),
         }, runs=STAIRS_RUNS),
+        "dictionaries": Group("dictionaries", own),
     }
 
 
@@ -339,24 +359,45 @@ def breakdown(r, measured):
     return rows, drawn
 
 
-def peers(r):
+def peers(aspell, hunspell):
     """Untimed speller against aspell and hunspell, time and peak memory,
-    and the timed one beside them."""
-    keys = {"aspell list": "untimed/aspell", "hunspell -l": "untimed/hunspell"}
+    and the timed one beside hunspell.  Also returns each peer's time for
+    one Bible, for the figure."""
     rows, totals = [], {}
-    for peer, key in keys.items():
-        totals[peer] = r.median(peer)
+    for r, peer, text, key, copies in (
+            (aspell, "aspell list", "the Bible x4", "untimed/aspell", 4),
+            (hunspell, "hunspell -l", "the Bible", "untimed/hunspell", 1)):
+        totals[peer] = r.median(peer) / copies
         for ours in ("untimed speller", "timed speller"):
+            if ours not in r.times:
+                continue
             rows.append(row(
-                f"{ours} against {peer}, the Bible: time",
+                f"{ours} against {peer}, {text}: time",
                 seconds(r.median(ours)), f"{peer} {seconds(r.median(peer))}",
                 r.ratio(ours, peer), key if ours == "untimed speller" else None))
         rows.append(row(
-            f"untimed speller against {peer}, the Bible: peak memory",
+            f"untimed speller against {peer}, {text}: peak memory",
             f"{statistics.median(r.peaks['untimed speller']):.0f} KB",
             f"{peer} {statistics.median(r.peaks[peer]):.0f} KB",
             r.peak_ratio("untimed speller", peer)))
     return rows, totals
+
+
+def dictionaries(r, stems):
+    """speller built against each dictionary of one's own, both kinds and
+    an empty text, against the project's."""
+    rows = []
+    for stem in stems:
+        for kind, text in (("timed", "the Bible"), ("untimed", "the Bible"),
+                           ("empty text", "an empty text")):
+            ours = f"{stem}, {kind}"
+            what = (f"speller_{stem}, {text}: start-up, load, size, unload"
+                    if kind == "empty text" else
+                    f"speller_{stem}, {kind}, {text}")
+            rows.append(row(what, seconds(r.median(ours)),
+                            f"the project's {seconds(r.median(kind))}",
+                            r.ratio(ours, kind)))
+    return rows
 
 
 def scaling(r):
@@ -469,12 +510,19 @@ def main():
                         help="two rounds of one run, to try the script out")
     parser.add_argument("--out", default=os.path.join(ROOT, "bench"),
                         help="where results.md and breakdown.png go")
+    parser.add_argument("--dictionary", action="append", default=[],
+                        metavar="SOURCE",
+                        help="time speller built against this dictionary "
+                        "source too, both kinds, against the project's")
     args = parser.parse_args()
+    sources = [os.path.abspath(p) for p in args.dictionary]
+    stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
     os.makedirs(args.out, exist_ok=True)
     rounds = {n: QUICK_ROUNDS if args.quick else k for n, k in ROUNDS.items()}
 
     print("building the bench preset", file=sys.stderr, flush=True)
-    for step in (["cmake", "--preset", "bench"],
+    for step in (["cmake", "--preset", "bench",
+                  f"-DSPELLER_DICTIONARIES={';'.join(sources)}"],
                  ["cmake", "--build", "--preset", "bench"]):
         subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     cpu = pin()
@@ -490,7 +538,8 @@ def main():
             f.write(f"{HEIGHT}\n")
         shutil.copy2(SPELLER, files["copy"])
 
-        g = groups(files)
+        g = {name: group for name, group in groups(files, stems).items()
+             if group.commands}
         if args.quick:
             for group in g.values():
                 group.runs = 1
@@ -504,8 +553,10 @@ def main():
         measured = in_process(args.quick)
 
     rows, drawn = breakdown(g["breakdown"], measured)
-    peer_rows, totals = peers(g["peers"])
+    peer_rows, totals = peers(g["aspell"], g["hunspell"])
     rows += peer_rows + scaling(g["scaling"]) + stairs(g["stairs"])
+    if stems:
+        rows += dictionaries(g["dictionaries"], stems)
     draw(drawn, totals, os.path.join(args.out, "breakdown.png"))
 
     head = ("what", "figure", "against", "ratio", "spread (IQR)", "rounds",
