@@ -20,14 +20,12 @@ constexpr int LOCKED_ONCE = 0, UNLOCKED = 1, ROWS = 2;
 
 // Built with -fno-inline, so that the C library's inline putchar stays out
 // and each call is the library's own, as the calls that the compiler makes
-// of stairgen's printf are.
-static void out(int c)
-{
-    if (STYLE == UNLOCKED)
-        putchar_unlocked(c);
-    else
-        putchar(c);
-}
+// of stairgen's printf are; the loops call it directly, as stairgen does.
+#if STYLE == UNLOCKED
+#define PUT putchar_unlocked
+#else
+#define PUT putchar
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -48,10 +46,10 @@ int main(int argc, char *argv[])
         flockfile(stdout);
     for (int i = 1; i <= n; i++) {
         for (int j = n; j >= i; j--)
-            out(' ');
+            PUT(' ');
         for (int k = 1; k <= i; k++)
-            out('#');
-        out('\n');
+            PUT('#');
+        PUT('\n');
     }
     if (STYLE == LOCKED_ONCE)
         funlockfile(stdout);

@@ -3,7 +3,8 @@
 come to the limits of their design, how speller stands against aspell and
 hunspell, and how its cost grows with the text.  Builds the bench preset,
 prints one table and writes it, with the breakdown drawn, to results.md
-and breakdown.png in bench/ or in the folder given.
+and breakdown.png in build-bench/results/ or in the folder given: --out
+bench for the results that the tree keeps.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
 
@@ -508,13 +509,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true",
                         help="two rounds of one run, to try the script out")
-    parser.add_argument("--out", default=os.path.join(ROOT, "bench"),
+    parser.add_argument("--out", default=os.path.join(BUILD, "results"),
                         help="where results.md and breakdown.png go")
     parser.add_argument("--dictionary", action="append", default=[],
                         metavar="SOURCE",
                         help="time speller built against this dictionary "
                         "source too, both kinds, against the project's")
     args = parser.parse_args()
+    if args.quick and (os.path.realpath(args.out) ==
+                       os.path.realpath(os.path.join(ROOT, "bench"))):
+        parser.error("the figures of --quick mean nothing: they never "
+                     "replace the results the tree keeps")
     sources = [os.path.abspath(p) for p in args.dictionary]
     stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
     os.makedirs(args.out, exist_ok=True)

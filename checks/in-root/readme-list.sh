@@ -4,8 +4,8 @@
 #   readme-list.sh USE
 set -eu
 # The benchmark's whole run takes a quarter of an hour, and its figures
-# mean nothing beside other work: here it makes a quick pass, to a scratch
-# folder, which shows that it still builds and runs.
+# mean nothing beside other work: here it makes a quick pass, which shows
+# that it still builds and runs.
 sh checks/readme.sh "$1" |
-  sed 's|^python3 bench/run.py$|& --quick --out /tmp/bench|' > /tmp/readme-list
+  sed 's|^python3 bench/run.py$|& --quick|' > /tmp/readme-list
 sh -ex /tmp/readme-list
