@@ -12,6 +12,8 @@ ctest --preset coverage > build-coverage/tests.log || {
   exit 1
 }
 gcovr -r . build-coverage --filter 'speller/' --filter 'libvorel/' \
-  --filter 'stairgen/' --exclude '.*_test\.cc' --exclude '.*test_support\.h' \
+  --filter 'stairgen/' --exclude '.*_test(_main)?\.cc' \
+  --exclude '.*_test_support\.h' --exclude '.*_model\.h' \
+  --exclude '.*/failing_unload_dictionary\.cc' \
   --exclude-unreachable-branches --exclude-throw-branches \
   --branches --txt - --print-summary

@@ -2,7 +2,7 @@
 # Full runs of both programs, speller with its timing report and without
 # it, under valgrind memcheck: any memory error, and
 # any block left allocated at exit, of whatever kind, fails.  The word list
-# test/edge_buckets puts words in the first and the last bucket of the
+# speller/edge_buckets puts words in the first and the last bucket of the
 # table, in chains of two, so that a release which misses either leaks.
 #   valgrind_runs.sh SPELLER SPELLER_TIMING_OFF STAIRGEN SOURCE_DIR FAULT_LIBRARY
 set -u
@@ -33,7 +33,7 @@ check() {
 input=/dev/null
 cd "$root" || exit 1
 for speller in "$timing_on" "$timing_off"; do
-  check "$speller: the short text with words in the first and last buckets" 0 "$speller" test/edge_buckets texts/short.txt
+  check "$speller: the short text with words in the first and last buckets" 0 "$speller" speller/edge_buckets texts/short.txt
   check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
   check "$speller: a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
   check "$speller: a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"

@@ -1,8 +1,8 @@
 // What the end-to-end tests of speller share: the fixed texts of its
 // output, and the ways to run it in a scratch folder.
 
-#ifndef TEST_SPELLER_TEST_SUPPORT_H
-#define TEST_SPELLER_TEST_SUPPORT_H
+#ifndef SPELLER_SPELLER_TEST_SUPPORT_H
+#define SPELLER_SPELLER_TEST_SUPPORT_H
 
 #include "process.h"
 #include "scratch_folder.h"

@@ -2,10 +2,11 @@
 // against: the words that a text yields, given as the results of its reads
 // in order, each a byte (0 to 255) or FAILED_READ for a read that yielded
 // nothing though more bytes may follow.  The end of the list is the end of
-// the text.
+// the text.  It is the oracle of fuzz/scanner_fuzz.cc and of the read-fault
+// sweeps of speller_fault_test.cc alike.
 
-#ifndef TEST_SCANNER_MODEL_H
-#define TEST_SCANNER_MODEL_H
+#ifndef SPELLER_SCANNER_MODEL_H
+#define SPELLER_SCANNER_MODEL_H
 
 #include <string>
 #include <vector>
