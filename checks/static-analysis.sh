@@ -1,12 +1,13 @@
 #!/bin/sh
 # clang-tidy (settings in .clang-tidy) and cppcheck over the programs and
 # the library, a check that every source is formatted as .clang-format
-# says, and shellcheck over every shell script of the tree.  Needs the
-# compile commands of the default build:
-#   cmake --preset default && sh checks/static-analysis.sh
+# says, and shellcheck over every shell script of the tree.  clang-tidy
+# reads the compile commands of the default build, which it configures.
+#   sh checks/static-analysis.sh
 set -u
 cd "$(dirname "$0")/.." || exit 1
 status=0
+cmake --preset default > /dev/null || exit 1
 sources="speller/dictionary.cc speller/scanner.cc speller/timing.cc
 speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc
 examples/sorted_words.cc"
