@@ -1,0 +1,39 @@
+#!/bin/sh
+# The messages and the summary labels that speller prints, as its sources
+# write them, against speller(1), which is their home for the reader: each
+# failure line must be one of the page's DIAGNOSTICS, and no more are
+# there; each label of the summary must stand in the page's block.
+#   messages_test.sh SOURCE_DIR PAGE
+set -u
+source=$1 page=$2
+status=0
+
+# The format strings of the printf calls of a file, one a line.
+formats() {
+  sed -n 's/.*printf("\([^"]*\)".*/\1/p' "$1"
+}
+
+# The failure lines: those that start with a capital letter, up to their
+# first conversion, as the page sets them in bold.
+messages=$(formats "$source/speller/speller.cc" | grep '^[A-Z]' |
+  sed 's/%s.*//; s/\\n$//')
+# What follows each .TP of DIAGNOSTICS, its quotes and roff markup gone.
+entries=$(awk '/^\.SH DIAGNOSTICS/ { on = 1; next } /^\.SH/ { on = 0 }
+  on && tp { print; tp = 0 } on && /^\.TP/ { tp = 1 }' "$page" |
+  sed 's/^\.BI\{0,1\} //; s/^"\([^"]*\)".*/\1/')
+if [ "$(printf '%s\n' "$messages" | sort)" != "$(printf '%s\n' "$entries" | sort)" ]; then
+  echo "speller prints these failure lines:"
+  printf '%s\n' "$messages"
+  echo "and speller(1) lists these:"
+  printf '%s\n' "$entries"
+  status=1
+fi
+
+formats "$source/speller/timing.cc" | sed 's/^\\n//; s/ *%.*//' |
+  while IFS= read -r label; do
+    grep -q "^$label  *[0-9]" "$page" || {
+      echo "speller(1) does not show the summary line $label"
+      exit 1
+    }
+  done || status=1
+exit $status
