@@ -22,6 +22,7 @@ static_assert(WORD_MAX == 45, "the formats in read_word spell out WORD_MAX");
 entry *table[BUCKETS];
 unsigned int dsize;
 
+static void vacate_list(entry *head);
 static int fold(unsigned char byte);
 static bool read_word(FILE *file, char letters[WORD_MAX + 1]);
 
@@ -99,7 +100,8 @@ unsigned int hash(const char *word)
     return h % BUCKETS;
 }
 
-void vacate_list(entry *head)
+// Releases every entry of the chain that starts at head, which may be null.
+static void vacate_list(entry *head)
 {
     while (head != nullptr) {
         entry *next = head->link;

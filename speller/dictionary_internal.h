@@ -1,5 +1,6 @@
-// The dictionary's table and helpers, for its own source, its tests and the
-// benchmark of its checks; the program goes through dictionary.h.
+// The dictionary's table and its hash, for its own source, its tests, its
+// fuzzer and the benchmark of its checks; the program goes through
+// dictionary.h.
 
 #ifndef SPELLER_DICTIONARY_INTERNAL_H
 #define SPELLER_DICTIONARY_INTERNAL_H
@@ -19,8 +20,5 @@ extern unsigned int dsize;
 // The bucket of word: djb2 over its bytes with ASCII letters folded to lower
 // case, so words that differ only in that case share a bucket.
 unsigned int hash(const char *word);
-
-// Releases every entry of the chain that starts at head, which may be null.
-void vacate_list(entry *head);
 
 #endif

@@ -169,7 +169,8 @@ TEST_F(SpellerTest, DefaultDictionary)
 TEST_F(ShippedSpellerTest, FilesBeyondTwoGigabytes)
 {
     if (sizeof(void *) > 4)
-        GTEST_SKIP() << "64-bit offsets are this system's own";
+        GTEST_SKIP() << "64-bit offsets are this system's own, so none can "
+                        "wrap: the test is for 32-bit systems";
     constexpr off_t BEYOND = (off_t{1} << 31) + 4096;
     struct {
         const char *name;
