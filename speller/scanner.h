@@ -12,7 +12,9 @@
 // Reads text one byte at a time up to the delimiter that ends the next word
 // and leaves that word NUL-terminated in word.  Words that grow past
 // WORD_MAX, runs of letters and digits from a digit on, and a word that the
-// end of the text cuts off are dropped.  False once the text yields no
+// end of the text cuts off are dropped.  The skip of a word grown too long
+// takes the byte after its letters too, even an apostrophe or a digit, so
+// that letters right behind that byte start a new word.  False once the text yields no
 // further byte, whether at its end or by a failed read.  Reads text without
 // taking its lock: the caller holds it (flockfile), or no other thread uses
 // the stream.
