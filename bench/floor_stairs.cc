@@ -21,7 +21,7 @@ constexpr int LOCKED_ONCE = 0, UNLOCKED = 1, ROWS = 2;
 // Built with -fno-inline, so that the C library's inline putchar stays out
 // and each call is the library's own, as the calls that the compiler makes
 // of stairgen's printf are; the loops call it directly, as stairgen does.
-#if STYLE == UNLOCKED
+#if STYLE == 1 // UNLOCKED, which the preprocessor cannot read
 #define PUT putchar_unlocked
 #else
 #define PUT putchar
