@@ -1,6 +1,6 @@
 # shellcheck shell=sh
-# What the package check and the steps in pristine roots share: the
-# version, the packages, their build and their lint.  Sourced from the root
+# What the steps share, in their roots and in .ci/run: the version, the
+# packages, their build and their lint.  Sourced from the root
 # of a tree: . checks/lib.sh
 
 # The version of the source package, written once, in debian/changelog.

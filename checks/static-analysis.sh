@@ -8,6 +8,16 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 status=0
 cmake --preset default > /dev/null || exit 1
+
+# The files of the tree, NUL-separated: those git tracks, or, in a copy of
+# them without git, all but the build folders.
+files() {
+  if [ -d .git ]; then
+    git ls-files -z
+  else
+    find . -path './build*' -prune -o -type f -print0 | sed -z 's|^\./||'
+  fi
+}
 sources="speller/dictionary.cc speller/scanner.cc speller/timing.cc
 speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc
 examples/sorted_words.cc"
@@ -28,12 +38,13 @@ cppcheck --enable=warning,style,performance,portability --std=c++20 \
   -I speller -I libvorel $sources || status=1
 
 echo "clang-format"
-git ls-files '*.cc' '*.h' '*.c' | xargs clang-format --dry-run --Werror || status=1
+files | grep -z '\.\(cc\|h\|c\)$' | xargs -0 clang-format --dry-run --Werror ||
+  status=1
 
 echo "shellcheck"
 # The scripts are the tracked files named *.sh or starting with a #! line
 # that names sh or bash; those they source are found from the root.
-git ls-files -z | xargs -0 awk '
+files | xargs -0 awk '
   FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh( |$)/ { print FILENAME }
   { nextfile }' | xargs shellcheck -x || status=1
 

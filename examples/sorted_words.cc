@@ -1,6 +1,7 @@
 // A dictionary of another design, an example for one's own: every word in
-// one sorted array, looked up by binary search.  Built and tested with
-//   cmake -B build -DSPELLER_DICTIONARIES=examples/sorted_words.cc
+// one sorted array, looked up by binary search.  The default preset names
+// it in SPELLER_DICTIONARIES, so cmake --workflow --preset default builds
+// and tests it.
 //
 // The array is sorted by the words' bytes with ASCII letters folded to
 // lower case, so that the words one lookup may match lie side by side.  It

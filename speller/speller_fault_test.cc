@@ -1,6 +1,6 @@
 // speller under faults and hostile input: reads that fail at every offset,
-// allocations that fail in turn, output that cannot be written, and files
-// of sizes and kinds that a text or a dictionary is seldom given.  Those of
+// output that cannot be written, and files of sizes and kinds that a text
+// or a dictionary is seldom given.  Those of
 // SpellerTest and ReadFaultSweep hold for any dictionary.
 
 #include "dictionary_model.h"

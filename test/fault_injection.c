@@ -7,8 +7,8 @@
  *   FAULT_WRITE_ONCE=1  the first write of standard output fails, and later
  *                       ones go on, as after a transient ENOSPC or EIO;
  *   FAULT_WRITE_AT=K    standard output is unbuffered, so that each output
- *                       call is a write of its own, and fails for good from
- *                       the write that holds its byte offset K on, as on a
+ *                       call is a write of its own, and each write that
+ *                       would reach past its byte offset K fails, as on a
  *                       device that fills up there;
  *   FAULT_ONLY_IN=NAME  faults and reports happen only in the program of that
  *                       file name, not in one that runs on the way to it,

@@ -3,7 +3,7 @@
 # space, builds a small C program against the installed libvorel with
 # pkg-config and with find_package, runs the installed programs, then
 # uninstalls and finds the prefix as it was: it held some of the folders
-# that the install uses, one of them empty, and lacked the others.
+# that the install uses, two of them empty, and lacked the others.
 #   install_test.sh SOURCE_DIR GENERATOR
 set -eu
 source=$1 generator=$2

@@ -1,5 +1,6 @@
 #!/bin/sh
-# In a pristine amd64 root with the cross compilers alone: the programs and
+# In a pristine root of this machine's architecture, with the cross
+# compilers alone: the programs and
 # the library built for armhf and mips64el with the flags that
 # dpkg-buildflags gives the package, free of compiler warnings, then the
 # ELF checks of what they install.  Nothing runs them.
