@@ -168,8 +168,7 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
 
             // What the failed write held is lost, and what came after it is
             // written.
-            const std::string due =
-                program == speller_timed ? c.out : without_summary(c.out);
+            const std::string due = printed_by(program, c.out);
             r = run_faulty(c.args, {"FAULT_WRITE_ONCE=1"}, program);
             EXPECT_TRUE(r.out.size() < due.size() && due.ends_with(r.out))
                 << name << ", first write failing: " << r.out;

@@ -106,6 +106,12 @@ class SpellerTest : public ScratchFolderTest {
         return run(args, env, program);
     }
 
+    // What program, of either kind, prints where the timed one prints out.
+    static std::string printed_by(const char *program, const std::string &out)
+    {
+        return program == speller_timed ? out : without_summary(out);
+    }
+
     // Whether both kinds, run with args and env (the fault library preloaded
     // if faulty), print out, the untimed one without its summary block, end
     // with status and say nothing on standard error.
@@ -117,8 +123,7 @@ class SpellerTest : public ScratchFolderTest {
         for (const char *program : {speller_timed, speller_untimed}) {
             process_result r = faulty ? run_faulty(args, env, program)
                                       : run(args, env, program);
-            const std::string due =
-                program == speller_timed ? out : without_summary(out);
+            const std::string due = printed_by(program, out);
             if (r.out != due || r.status != status || !r.err.empty())
                 return testing::AssertionFailure()
                        << program << " printed "
