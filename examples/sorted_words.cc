@@ -59,7 +59,6 @@ bool load(const char *path)
     bool loaded = true;
     try {
         std::string word;
-        // A read error ends the list as the end of the file does.
         for (int c; (c = getc(file)) != EOF;) {
             if (is_space(c)) {
                 store(word);
@@ -76,6 +75,10 @@ bool load(const char *path)
     } catch (const std::bad_alloc &) {
         loaded = false;
     }
+    // A failed read ends the loop as the end of the file does, and fails
+    // the load, even if a later read would have gone on.
+    if (ferror(file))
+        loaded = false;
     fclose(file);
     return loaded;
 }

@@ -44,9 +44,12 @@ bool load(const char *path)
         }
         if (!read_word(file, e->letters)) {
             free(e); // the spare entry of the last pass
+            // A list cut short by a failed read is no list: the words it
+            // lost would pass for misspelled.
+            bool whole = ferror_unlocked(file) == 0;
             funlockfile(file);
             fclose(file);
-            return true;
+            return whole;
         }
         unsigned int b = hash(e->letters);
         e->link = table[b];
@@ -130,8 +133,9 @@ static bool read_word(FILE *file, char letters[WORD_MAX + 1])
 {
     for (;;) {
         // A failed read ends the list for good, even if a later read would
-        // succeed, and even in the middle of skipping an over-long word.
-        if (ferror(file))
+        // succeed, and even in the middle of skipping an over-long word:
+        // load then fails.
+        if (ferror_unlocked(file))
             return false;
         // %45s puts its NUL at index WORD_MAX only behind a word that filled
         // all WORD_MAX places; no byte of the word itself can land there,

@@ -22,8 +22,12 @@ constexpr int WORD_MAX = 45;
 // bytes of the "C" locale (tab, line feed, vertical tab, form feed, carriage
 // return, space) is a word, stored as it is spelled, duplicates included.
 // A word longer than WORD_MAX bytes, which no text can yield, is skipped and
-// not counted.  A read error ends the list as the end of the file would.
-// False when the file cannot be opened or memory runs out.
+// not counted.  A NUL byte ends the word it is in, as a C string ends: the
+// bytes after it, up to white space, are never compared, so "cat\0dog" is
+// the word "cat".  False when the file cannot be opened, when any read of
+// it fails, even one that a later read follows with success (a directory's
+// first read fails), or when memory runs out.  An empty list loads, with no
+// word.
 bool load(const char *path);
 
 // True when some word that load stored equals word, the case of ASCII

@@ -1,7 +1,6 @@
 // A plain statement of what a word list holds, to check the dictionary
 // against: its runs of bytes between white space, those of more than 45
-// bytes left out.  It is the oracle of fuzz/dictionary_fuzz.cc and of the
-// read-fault sweep of the list in speller_fault_test.cc alike.
+// bytes left out.  It is the oracle of fuzz/dictionary_fuzz.cc.
 
 #ifndef SPELLER_DICTIONARY_MODEL_H
 #define SPELLER_DICTIONARY_MODEL_H

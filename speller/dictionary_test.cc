@@ -162,11 +162,11 @@ TEST_F(DictionaryTest, MissingFileFailsWithNothingLoaded)
     EXPECT_EQ(size(), 0u);
 }
 
-TEST_F(DictionaryTest, DirectoryLoadsAsEmpty)
+// A directory opens, and its first read fails.
+TEST_F(DictionaryTest, DirectoryFailsToLoad)
 {
-    EXPECT_TRUE(load(dir_.c_str()));
+    EXPECT_FALSE(load(dir_.c_str()));
     EXPECT_EQ(size(), 0u);
-    EXPECT_FALSE(check("a"));
 }
 
 TEST_F(DictionaryTest, UnloadOfEmptyTable)

@@ -19,7 +19,9 @@
 #endif
 constexpr const char *DEFAULT_DICTIONARY = SPELLER_DEFAULT_DICTIONARY;
 
-static bool is_own_output(FILE *text);
+static bool list_is_own_output(const char *path);
+static bool text_is_own_output(FILE *text);
+static bool is_standard_output(const struct stat &file);
 
 int main(int argc, char *argv[])
 {
@@ -35,6 +37,12 @@ int main(int argc, char *argv[])
     double unload_seconds = 0.0;
 
     const char *dictionary = argc == 3 ? argv[1] : DEFAULT_DICTIONARY;
+    // A list that is standard output's own pipe or FIFO would be waited on
+    // for ever, since this run is its only writer and writes nothing before
+    // the load.  The load opens the list itself, so its path decides, before
+    // the load and without a word, which would land in the list.
+    if (list_is_own_output(dictionary))
+        return 1;
 
     sample(&usage_start);
     bool loaded = load(dictionary);
@@ -57,7 +65,7 @@ int main(int argc, char *argv[])
     // run its own words or waits on them for ever.  It is refused without a
     // word, which would land in the text itself.  The open stream decides,
     // so that no link turned since the path was given gets round it.
-    if (is_own_output(text)) {
+    if (text_is_own_output(text)) {
         fclose(text);
         unload();
         return 1;
@@ -77,7 +85,11 @@ int main(int argc, char *argv[])
     int64_t misspelled_count = 0;
     char word[WORD_MAX + 1];
 
-    while (next_word(text, word)) {
+    // Once a write of the output has failed, reading on would only feed a
+    // full device or a closed pipe, without end: the error flag, read where
+    // a word has just been printed, stops the scan.
+    bool lost = ferror_unlocked(stdout) != 0;
+    while (!lost && next_word(text, word)) {
         word_count++;
 
         sample(&usage_start);
@@ -88,10 +100,19 @@ int main(int argc, char *argv[])
         if (!known) {
             printf("%s\n", word);
             misspelled_count++;
+            lost = ferror_unlocked(stdout) != 0;
         }
     }
 
     funlockfile(text);
+    if (lost) {
+        // Nothing more is printed, not even a failure line: there is no
+        // channel left to say it on.
+        fclose(text);
+        funlockfile(stdout);
+        unload();
+        return 1;
+    }
     if (ferror(text)) {
         fclose(text);
         printf("Error reading %s.\n", text_path);
@@ -126,12 +147,30 @@ int main(int argc, char *argv[])
     return written ? 0 : 1;
 }
 
+// True when the file at path is the pipe or FIFO that standard output
+// writes to.  A regular file is read whole before any byte is written, so
+// it may be both the list and the output.
+static bool list_is_own_output(const char *path)
+{
+    struct stat list;
+    return stat(path, &list) == 0 && S_ISFIFO(list.st_mode) &&
+           is_standard_output(list);
+}
+
 // True when text is the regular file, pipe or FIFO that standard output
 // writes to.  A terminal or a device such as /dev/null may be both.
-static bool is_own_output(FILE *text)
+static bool text_is_own_output(FILE *text)
 {
-    struct stat in, out;
-    return fstat(fileno(text), &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+    struct stat in;
+    return fstat(fileno(text), &in) == 0 &&
            (S_ISREG(in.st_mode) || S_ISFIFO(in.st_mode)) &&
-           in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+           is_standard_output(in);
+}
+
+// True when file, as stat gave it, is the file that standard output is.
+static bool is_standard_output(const struct stat &file)
+{
+    struct stat out;
+    return fstat(STDOUT_FILENO, &out) == 0 && file.st_dev == out.st_dev &&
+           file.st_ino == out.st_ino;
 }

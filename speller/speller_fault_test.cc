@@ -3,18 +3,15 @@
 // or a dictionary is seldom given.  Those of
 // SpellerTest and ReadFaultSweep hold for any dictionary.
 
-#include "dictionary_model.h"
 #include "scanner_model.h"
 #include "speller_test_support.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 #include <thread>
 #include <tuple>
@@ -82,49 +79,25 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReadFaultSweep,
                          testing::Combine(testing::Bool(),
                                           testing::Range(0, SWEEP_PARTS)));
 
-// A failed read of the dictionary ends the list where it happened, as the
-// end of the file would, and the run goes on, even if later reads succeed.
-TEST_F(ShippedSpellerTest, DictionaryFailsAtEveryOffset)
+// A list that a failed read cuts short is no list: whatever it stored, the
+// load fails, even when later reads would succeed, and even at the read
+// that would have found the end.
+TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
 {
     const std::string dictionary = "apple\r\nBanana  cherry\tdate\n" +
                                    std::string(45, 'e') + "\n" +
                                    std::string(50, 'f') + "\n\ngrape\vkiwi";
-    // Every word of the list and every prefix of one, as a text.
-    std::string text;
-    for (const std::string &word :
-         model_dictionary(dictionary + std::string(60, 'f')))
-        for (size_t n = 1; n <= word.size(); n++)
-            text += word.substr(0, n) + "\n";
     write("dict", dictionary);
-    write("text", text);
-    const std::vector<std::string> text_words = model_dictionary(text);
-
+    write("text", "apple kiwi\n");
     for (bool once : {false, true}) {
         for (size_t at = 0; at <= dictionary.size(); at++) {
-            std::vector<std::string> loaded =
-                model_dictionary(dictionary.substr(0, at));
-            std::string misspelled;
-            for (const std::string &word : text_words) {
-                bool found = false;
-                for (const std::string &entry : loaded)
-                    found =
-                        found || strcasecmp(entry.c_str(), word.c_str()) == 0;
-                if (!found)
-                    misspelled += word + "\n";
-            }
             std::vector<std::string> env{"FAULT_READ_PATH=dict",
                                          "FAULT_READ_AT=" + std::to_string(at)};
             if (once)
                 env.push_back("FAULT_READ_ONCE=1");
-            process_result r = run_faulty({"dict", "text"}, env);
-            int64_t wrong =
-                int64_t(std::count(misspelled.begin(), misspelled.end(), '\n'));
-            ASSERT_EQ(r.out, HEADING + misspelled +
-                                 summary(wrong, unsigned(loaded.size()),
-                                         int64_t(text_words.size())))
+            ASSERT_TRUE(both_print({"dict", "text"}, "Could not load dict.\n",
+                                   1, env, true))
                 << "offset " << at << (once ? ", once" : "");
-            ASSERT_EQ(r.status, 0) << "offset " << at << (once ? ", once" : "");
-            ASSERT_EQ(r.err, "") << "offset " << at << (once ? ", once" : "");
         }
     }
 }
@@ -132,7 +105,8 @@ TEST_F(ShippedSpellerTest, DictionaryFailsAtEveryOffset)
 // Output that cannot be written is no success, even when only one write
 // of many failed; the failure paths keep their status.  Each row runs once
 // to a pipe, to show the path it takes, once to a full device, and once
-// with its first write failing and the later ones going through.
+// with its first write failing, after which the run prints nothing more,
+// though later writes would go through.
 TEST_F(SpellerTest, OutputThatCannotBeWritten)
 {
     write("dict", "cat\n");
@@ -166,16 +140,79 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
             EXPECT_EQ(r.status, 1) << name << ", to /dev/full";
             EXPECT_EQ(r.err, "") << name << ", to /dev/full";
 
-            // What the failed write held is lost, and what came after it is
-            // written.
-            const std::string due = printed_by(program, c.out);
             r = run_faulty(c.args, {"FAULT_WRITE_ONCE=1"}, program);
-            EXPECT_TRUE(r.out.size() < due.size() && due.ends_with(r.out))
-                << name << ", first write failing: " << r.out;
+            EXPECT_EQ(r.out, "") << name << ", first write failing";
             EXPECT_EQ(r.status, 1) << name << ", first write failing";
             EXPECT_EQ(r.err, "") << name << ", first write failing";
         }
     }
+}
+
+// Once a write of the output has failed, the run reads no further: an
+// endless text, from a pipe made as small as the system allows, ends at
+// once with status 1, having taken about a buffer of it after the failure.
+// On a device that fills at a chosen byte, with each printf a write of its
+// own, no write follows the one that failed.
+TEST_F(SpellerTest, LostOutputEndsTheRun)
+{
+    write("dict", "cat\n");
+    std::string chunk;
+    while (chunk.size() < 4096)
+        chunk += "vry\n";
+    struct {
+        const char *name;
+        const char *shell; // before the run, which reads standard input
+        bool reader_gone;  // the pipe of standard output is closed first
+    } cases[] = {
+        {"a full device", "exec >/dev/full", false},
+        {"a pipe without a reader, SIGPIPE ignored", "trap '' PIPE", true},
+    };
+    for (const char *program : {speller_timed, speller_untimed}) {
+        for (const auto &c : cases) {
+            const std::string name = std::string(program) + ": " + c.name;
+            child_process child = spawn_process(
+                {"/bin/sh", "-c",
+                 std::string(c.shell) +
+                     "; exec timeout 30 \"$0\" dict /dev/stdin",
+                 program},
+                dir_);
+            int pipe_size = fcntl(child.in, F_SETPIPE_SZ, 4096);
+            ASSERT_GT(pipe_size, 0) << name;
+            if (c.reader_gone) {
+                close(child.out);
+                child.out = open("/dev/null", O_RDONLY);
+            }
+            // Bounded, so that a run which reads on fails rather than hangs.
+            size_t written = 0;
+            while (written < (64u << 20)) {
+                ssize_t n = ::write(child.in, chunk.data(), chunk.size());
+                if (n <= 0)
+                    break;
+                written += size_t(n);
+            }
+            close(child.in);
+            child.in = -1;
+            process_result r = finish_process(child);
+            EXPECT_EQ(r.status, 1) << name;
+            EXPECT_EQ(r.err, "") << name;
+            EXPECT_LT(written, size_t(pipe_size) + (64u << 10))
+                << name << ": read on after the failure";
+        }
+    }
+
+    std::string many;
+    for (int i = 0; i < 1000; i++)
+        many += "dgo ";
+    write("many", many + "\n");
+    for (const char *program : {speller_timed, speller_untimed})
+        for (int at : {0, 19, 100}) {
+            process_result r = run_faulty(
+                {"dict", "many"}, {"FAULT_WRITE_AT=" + std::to_string(at)},
+                program);
+            EXPECT_EQ(r.err, "0 writes after the failed one\n")
+                << program << ", full at byte " << at;
+            EXPECT_EQ(r.status, 1) << program << ", full at byte " << at;
+        }
 }
 
 // Texts of unusual kinds and sizes: the output the rules give, in memory
@@ -258,11 +295,13 @@ TEST_F(ShippedSpellerTest, FifoAsText)
 }
 
 // A text that is standard output's own regular file, pipe or FIFO would be
-// read as it is written, without end: it is refused, with status 1 and
-// without a byte written, and the file is left as it was.  A device that is
-// both, another pipe and another file take the run as before.  Each run is
-// bounded in time, so that one which hangs fails.
-TEST_F(ShippedSpellerTest, TextThatIsItsOwnOutput)
+// read as it is written, without end, and a list that is its pipe or FIFO
+// waited on for ever: each is refused, with status 1 and without a byte
+// written, and the file is left as it was.  A device that is both, another
+// pipe and another file take the run as before, and so does a regular file
+// as both list and output, which is read whole before a byte is written.
+// Each run is bounded in time, so that one which hangs fails.
+TEST_F(ShippedSpellerTest, InputThatIsItsOwnOutput)
 {
     const std::string text = fault_fixture() + std::string(20000, 'a') + "\n";
     write("dict", "hello\n");
@@ -270,28 +309,35 @@ TEST_F(ShippedSpellerTest, TextThatIsItsOwnOutput)
     const std::string whole = run({"dict", "text"}).out;
     ASSERT_EQ(symlink("text", (dir_ + "/link").c_str()), 0);
     ASSERT_EQ(mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    const std::string list = "hello\n";
     struct {
         const char *name;
-        const char *args;  // the text, then the redirections
+        const char *args;  // the list, the text, then the redirections
         std::string input; // on standard input, a pipe from the test
         std::string out;   // what the file "out" holds after the run
         std::string piped; // what reached standard output, a pipe to the test
         int status;
     } cases[] = {
-        {"appended to itself", "text >> text", "", "", "", 1},
-        {"through a symbolic link", "link >> text", "", "", "", 1},
-        {"/dev/stdout, a pipe", "/dev/stdout", "", "", "", 1},
-        {"a FIFO opened both ways", "fifo 1<>fifo", "", "", "", 1},
-        {"/dev/null as both", "/dev/null > /dev/null", "", "", "", 0},
-        {"/dev/stdin, another pipe", "/dev/stdin", text, "", whole, 0},
-        {"appended to another file", "text >> out", "", whole, "", 0},
+        {"text appended to itself", "dict text >> text", "", list, "", 1},
+        {"text through a symbolic link", "dict link >> text", "", list, "", 1},
+        {"text /dev/stdout, a pipe", "dict /dev/stdout", "", list, "", 1},
+        {"text a FIFO opened both ways", "dict fifo 1<>fifo", "", list, "", 1},
+        {"list /dev/stdout, a pipe", "/dev/stdout text", "", list, "", 1},
+        {"list a FIFO opened both ways", "fifo text 1<>fifo", "", list, "", 1},
+        {"list appended to itself", "out text >> out", "", list + whole, "",
+         0},
+        {"/dev/null as both", "dict /dev/null > /dev/null", "", list, "", 0},
+        {"text /dev/stdin, another pipe", "dict /dev/stdin", text, list, whole,
+         0},
+        {"appended to another file", "dict text >> out", "", list + whole, "",
+         0},
     };
     for (const auto &c : cases) {
         write("text", text);
-        write("out", "");
+        write("out", list);
         process_result r = run_process(
-            {"/bin/sh", "-c",
-             std::string("exec timeout 30 \"$0\" dict ") + c.args, SPELLER},
+            {"/bin/sh", "-c", std::string("exec timeout 30 \"$0\" ") + c.args,
+             SPELLER},
             dir_, {}, c.input);
         EXPECT_EQ(r.status, c.status)
             << c.name << (r.status == 124 ? ": hangs" : "");

@@ -47,10 +47,11 @@ TEST_F(SpellerTest, CommandLineAndFailurePaths)
          {"dict", "adir"},
          HEADING + "Error reading adir.\n",
          1},
+        // Its first read fails.
         {"directory as the dictionary",
          {"adir", "text"},
-         HEADING + "cat\n" + summary(1, 0, 1),
-         0},
+         "Could not load adir.\n",
+         1},
         {"every word known", {"dict", "text"}, HEADING + summary(0, 2, 1), 0},
         {"empty text", {"dict", "empty"}, HEADING + summary(0, 2, 0), 0},
     };
@@ -232,6 +233,10 @@ TEST_F(SpellerTest, WordLists)
          "cot\nca\ncats\n" + summary(3, 1, 3)},
         {"punctuation belongs to a word", "cat,\ndon't\nn'\n",
          "cat don't rock 'n' roll\n", "cat\nrock\nroll\n" + summary(3, 3, 5)},
+        // As a C string ends: "dog" is no word of the list, nor a separate
+        // one.
+        {"a NUL byte ends the word it is in", std::string("cat\0dog fish", 12),
+         "cat dog fish\n", "dog\n" + summary(1, 2, 3)},
         // The skipped word counts for nothing, and its first 45 letters
         // are no word of the list.
         {"the longest word kept, a longer one skipped",
