@@ -170,12 +170,12 @@ TEST_F(SpellerTest, LostOutputEndsTheRun)
     for (const char *program : {speller_timed, speller_untimed}) {
         for (const auto &c : cases) {
             const std::string name = std::string(program) + ": " + c.name;
-            child_process child = spawn_process(
-                {"/bin/sh", "-c",
-                 std::string(c.shell) +
-                     "; exec timeout 30 \"$0\" dict /dev/stdin",
-                 program},
-                dir_);
+            child_process child =
+                spawn_process({"/bin/sh", "-c",
+                               std::string(c.shell) +
+                                   "; exec timeout 30 \"$0\" dict /dev/stdin",
+                               program},
+                              dir_);
             int pipe_size = fcntl(child.in, F_SETPIPE_SZ, 4096);
             ASSERT_GT(pipe_size, 0) << name;
             if (c.reader_gone) {
@@ -206,9 +206,9 @@ TEST_F(SpellerTest, LostOutputEndsTheRun)
     write("many", many + "\n");
     for (const char *program : {speller_timed, speller_untimed})
         for (int at : {0, 19, 100}) {
-            process_result r = run_faulty(
-                {"dict", "many"}, {"FAULT_WRITE_AT=" + std::to_string(at)},
-                program);
+            process_result r =
+                run_faulty({"dict", "many"},
+                           {"FAULT_WRITE_AT=" + std::to_string(at)}, program);
             EXPECT_EQ(r.err, "0 writes after the failed one\n")
                 << program << ", full at byte " << at;
             EXPECT_EQ(r.status, 1) << program << ", full at byte " << at;
@@ -324,8 +324,7 @@ TEST_F(ShippedSpellerTest, InputThatIsItsOwnOutput)
         {"text a FIFO opened both ways", "dict fifo 1<>fifo", "", list, "", 1},
         {"list /dev/stdout, a pipe", "/dev/stdout text", "", list, "", 1},
         {"list a FIFO opened both ways", "fifo text 1<>fifo", "", list, "", 1},
-        {"list appended to itself", "out text >> out", "", list + whole, "",
-         0},
+        {"list appended to itself", "out text >> out", "", list + whole, "", 0},
         {"/dev/null as both", "dict /dev/null > /dev/null", "", list, "", 0},
         {"text /dev/stdin, another pipe", "dict /dev/stdin", text, list, whole,
          0},

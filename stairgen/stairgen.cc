@@ -10,6 +10,10 @@ static int output_status();
 int main()
 {
     int n = get_int("height: ");
+    // An input that failed gave no answer, even where get_int returns a
+    // number whose line the failure cut short: nothing is drawn.
+    if (ferror(stdin))
+        return 1;
     if (n < 1) {
         printf("don't exist");
         return output_status();

@@ -48,7 +48,8 @@ TEST(StairgenTest, Answers)
 }
 
 // Faults around the program: it neither hangs nor complains, and output
-// that is lost, in whole or in part, ends it with status 1.
+// that is lost, in whole or in part, or input that fails, ends it with
+// status 1.
 TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
 {
     const std::string preload = std::string("LD_PRELOAD=") + FAULT_LIBRARY;
@@ -88,7 +89,20 @@ TEST(StairgenTest, UnwritableOutputAndUnreadableInput)
          "0\n",
          "don't exist",
          1},
-        {"input from a directory", "</", {}, "", "height: don't exist", 0},
+        // An input that fails is no answer, even the 3 read before it.
+        {"input from a directory", "</", {}, "", "height: ", 1},
+        {"input failing after the 3 of 35",
+         "",
+         {preload, "FAULT_READ_PATH=-", "FAULT_READ_AT=1"},
+         "35\n",
+         "height: ",
+         1},
+        {"input failing once, after the 3 of 35",
+         "",
+         {preload, "FAULT_READ_PATH=-", "FAULT_READ_AT=1", "FAULT_READ_ONCE=1"},
+         "35\n",
+         "height: ",
+         1},
     };
     for (const auto &c : cases) {
         // The settings reach stairgen alone, not the shell or timeout.

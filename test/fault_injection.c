@@ -1,7 +1,8 @@
 /*
  * Faults on demand for a program under test, loaded with LD_PRELOAD:
  *   FAULT_MALLOC_AT=N   the Nth call of malloc in the process returns null;
- *   FAULT_READ_PATH=P   the stream that fopen opens on P fails its reads
+ *   FAULT_READ_PATH=P   the stream that fopen opens on P, or standard input
+ *                       when P is "-", fails its reads
  *   FAULT_READ_AT=K       from byte offset K on,
  *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on;
  *   FAULT_WRITE_ONCE=1  the first write of standard output fails, and later
@@ -154,32 +155,50 @@ static opener *next_opener(opener **real, const char *name)
     return *real;
 }
 
-static FILE *open_stream(const char *path, const char *mode, opener *real)
+/* A stream that reads fd, failing as FAULT_READ_AT and FAULT_READ_ONCE
+   say; null, with fd left open, when it cannot be made. */
+static FILE *failing_stream(int fd, const char *mode)
 {
-    const char *target = getenv("FAULT_READ_PATH");
-    if (target == NULL || strcmp(path, target) != 0 || !here())
-        return real(path, mode);
     faults.asked = 1;
-
     struct cookie *c = malloc(sizeof *c);
     if (c == NULL)
         return NULL;
-    c->fd = open(path, O_RDONLY | O_LARGEFILE);
-    if (c->fd < 0) {
-        free(c);
-        return NULL;
-    }
+    c->fd = fd;
     c->offset = 0;
     c->fail_at = setting("FAULT_READ_AT");
     c->once = setting("FAULT_READ_ONCE") != 0;
     c->armed = 1;
     cookie_io_functions_t io = {cookie_read, NULL, NULL, cookie_close};
     FILE *stream = fopencookie(c, mode, io);
-    if (stream == NULL) {
-        close(c->fd);
+    if (stream == NULL)
         free(c);
-    }
     return stream;
+}
+
+static FILE *open_stream(const char *path, const char *mode, opener *real)
+{
+    const char *target = getenv("FAULT_READ_PATH");
+    if (target == NULL || strcmp(path, target) != 0 || !here())
+        return real(path, mode);
+    int fd = open(path, O_RDONLY | O_LARGEFILE);
+    if (fd < 0)
+        return NULL;
+    FILE *stream = failing_stream(fd, mode);
+    if (stream == NULL)
+        close(fd);
+    return stream;
+}
+
+/* Standard input is swapped for a stream on the same descriptor whose
+   reads fail, as standard output is below for its writes. */
+__attribute__((constructor)) static void arm_input(void)
+{
+    const char *target = getenv("FAULT_READ_PATH");
+    if (target == NULL || strcmp(target, "-") != 0 || !here())
+        return;
+    FILE *stream = failing_stream(0, "r");
+    if (stream != NULL)
+        stdin = stream;
 }
 
 FILE *fopen(const char *path, const char *mode)
