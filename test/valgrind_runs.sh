@@ -1,27 +1,40 @@
 #!/bin/sh
-# Full runs of both programs, speller with its timing report and without
-# it, under valgrind memcheck: any memory error, and
-# any block left allocated at exit, of whatever kind, fails.  The word list
-# speller/edge_buckets puts words in the first and the last bucket of the
-# table, in chains of two, so that a release which misses either leaks.
-#   valgrind_runs.sh SPELLER SPELLER_TIMING_OFF STAIRGEN SOURCE_DIR FAULT_LIBRARY
+# Runs of the programs under valgrind memcheck, down every path that a run
+# of speller can end by: any memory error, any block left allocated at exit,
+# of whatever kind, and, through the fault library, any descriptor left
+# open, fails.  The word list speller/edge_buckets puts words in the first
+# and the last bucket of the project's table, in chains of two, so that a
+# release which misses either leaks.
+#   valgrind_runs.sh ROOT FAULT_LIBRARY any SPELLER SPELLER_TIMING_OFF
+#   valgrind_runs.sh ROOT FAULT_LIBRARY shipped SPELLER SPELLER_TIMING_OFF \
+#       FAILING_UNLOAD FAILING_UNLOAD_TIMING_OFF STAIRGEN
+# "any" takes the paths that hold for any dictionary; "shipped" adds those
+# that need the project's own: an allocation of its load failing, the build
+# whose unload fails, and stairgen.
 set -u
-timing_on=$1 timing_off=$2 stairgen=$3 root=$4 fault_library=$5
+root=$1 fault_library=$2 kind=$3
+timing_on=$4 timing_off=$5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 : > "$scratch/empty"
+mkfifo "$scratch/fifo"
 status=0
 leaks=all
+input=/dev/null
+output=$scratch/out
 
 # check NAME EXPECTED_STATUS COMMAND...: the command's standard input comes
-# from $input; the blocks left at exit that fail are those of $leaks.
+# from $input and its standard output goes to $output, opened for reading
+# and writing, so that a FIFO opens without a reader; $scratch/out starts
+# empty.  The blocks left at exit that fail are those of $leaks.
 check() {
   name=$1 expected=$2
   shift 2
+  [ "$output" != "$scratch/out" ] || : > "$scratch/out"
   valgrind --quiet --error-exitcode=99 --leak-check=full \
     --soname-synonyms=somalloc=nouserintercepts \
     --show-leak-kinds=all --errors-for-leak-kinds="$leaks" "$@" \
-    < "$input" > "$scratch/out" 2> "$scratch/err"
+    < "$input" 1<> "$output" 2> "$scratch/err"
   got=$?
   if [ "$got" != "$expected" ] || [ -s "$scratch/err" ]; then
     echo "$name: exit status $got, expected $expected"
@@ -30,20 +43,49 @@ check() {
   fi
 }
 
-input=/dev/null
+# expect_out NAME TEXT: what the last check wrote to $scratch/out is TEXT.
+expect_out() {
+  if [ "$(cat "$scratch/out")" != "$2" ]; then
+    echo "$1: printed something else than $2:"
+    cat "$scratch/out"
+    status=1
+  fi
+}
+
 cd "$root" || exit 1
+# The fault library reports the descriptors a run left open; it leaves
+# valgrind's launcher alone.
+export LD_PRELOAD="$fault_library"
 for speller in "$timing_on" "$timing_off"; do
+  export FAULT_ONLY_IN="${speller##*/}"
   check "$speller: the short text with words in the first and last buckets" 0 "$speller" speller/edge_buckets texts/short.txt
   check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
-  check "$speller: a text that cannot be opened" 1 "$speller" dictionaries/small "$scratch/absent"
-  check "$speller: a text that cannot be read" 1 "$speller" dictionaries/small "$scratch"
+  check "$speller: no argument" 1 "$speller"
+  # A failed load may leave what it stored until the exit, still reachable.
+  leaks=definite,indirect,possible
+  check "$speller: a dictionary that cannot be opened" 1 "$speller" "$scratch/absent" texts/short.txt
+  check "$speller: a dictionary that cannot be read" 1 "$speller" "$scratch" texts/short.txt
+  expect_out "$speller: a dictionary that cannot be read" "Could not load $scratch."
+  leaks=all
+  check "$speller: a text that cannot be opened" 1 "$speller" speller/edge_buckets "$scratch/absent"
+  check "$speller: a text that cannot be read" 1 "$speller" speller/edge_buckets "$scratch"
+  cp texts/short.txt "$scratch/text"
+  output=$scratch/text
+  check "$speller: a text that is its own output" 1 "$speller" speller/edge_buckets "$scratch/text"
+  output=$scratch/fifo
+  check "$speller: a dictionary that is its own output" 1 "$speller" "$scratch/fifo" texts/short.txt
+  output=/dev/full
+  check "$speller: output lost" 1 "$speller" speller/edge_buckets texts/kjv.txt
+  output=$scratch/out
 done
+unset FAULT_ONLY_IN LD_PRELOAD
+[ "$kind" = shipped ] || exit $status
+failing_on=$6 failing_off=$7 stairgen=$8
 
 # The first entry's allocation fails, the second of the run after the list's
 # stream: load unlocks and closes the stream inside the C library, where the
 # sanitizers cannot see.  The fault library's malloc stands in front of the
-# C library's, which valgrind replaces, and leaves valgrind's launcher alone.
-# Entries that a failed load stored stay in the table until the exit.
+# C library's, which valgrind replaces.
 printf 'cat\ndog\n' > "$scratch/dict"
 for speller in "$timing_on" "$timing_off"; do
   (
@@ -51,13 +93,13 @@ for speller in "$timing_on" "$timing_off"; do
       FAULT_MALLOC_AT=2
     leaks=definite,indirect,possible
     check "$speller: an allocation of the load failing" 1 "$speller" "$scratch/dict" texts/short.txt
-    if [ "$(cat "$scratch/out")" != "Could not load $scratch/dict." ]; then
-      echo "$speller: an allocation of the load failing: not the load's failure"
-      cat "$scratch/out"
-      status=1
-    fi
+    expect_out "$speller: an allocation of the load failing" "Could not load $scratch/dict."
     exit $status
   ) || status=1
+done
+# This dictionary holds nothing, so its unload that fails leaks nothing.
+for speller in "$failing_on" "$failing_off"; do
+  check "$speller: unload failing" 1 "$speller" "$scratch/dict" texts/short.txt
 done
 printf '12\n' > "$scratch/height"
 input=$scratch/height
