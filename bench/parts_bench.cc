@@ -1,7 +1,8 @@
 // Two parts of a run of speller over the Bible, each measured alone, in
 // process: every check of its words against the large list, and the
-// printing of the words that the list lacks.  One iteration is one Bible's
-// worth of each.
+// printing of the words that the list lacks, also without the read of the
+// output's error flag that follows each, to show what that read costs.
+// One iteration is one Bible's worth of each.
 
 #include "dictionary_internal.h"
 #include "scanner.h"
@@ -45,8 +46,9 @@ void BM_checks(benchmark::State &state)
 }
 BENCHMARK(BM_checks)->Unit(benchmark::kMillisecond);
 
-// As the run prints them: one printf a word, to a stream locked once.
-void BM_printing(benchmark::State &state)
+// As the run prints them: one printf a word, to a stream locked once, and
+// its error flag read after each, unless flag_unread.
+void print_misspelled(benchmark::State &state, bool flag_unread)
 {
     std::vector<word> misspelled;
     if (!load(DICTIONARY))
@@ -61,15 +63,29 @@ void BM_printing(benchmark::State &state)
         abort();
     flockfile(out);
     for (auto _ : state) {
-        for (const word &w : misspelled)
+        for (const word &w : misspelled) {
             fprintf(out, "%s\n", w.data());
+            if (!flag_unread && ferror_unlocked(out) != 0)
+                abort();
+        }
         fflush(out);
     }
     funlockfile(out);
     fclose(out);
     state.counters["words"] = double(misspelled.size());
 }
+
+void BM_printing(benchmark::State &state)
+{
+    print_misspelled(state, false);
+}
 BENCHMARK(BM_printing)->Unit(benchmark::kMillisecond);
+
+void BM_printing_flag_unread(benchmark::State &state)
+{
+    print_misspelled(state, true);
+}
+BENCHMARK(BM_printing_flag_unread)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

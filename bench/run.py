@@ -280,13 +280,15 @@ def groups(files, stems):
 
 def in_process(quick):
     """Processor seconds of the checks and of the printing for one Bible,
-    measured in process, as lists over repetitions."""
+    and of the printing without the flag read a word, measured in process,
+    as lists over repetitions, which take turns."""
     reps = 3 if quick else 9
     out = subprocess.run([os.path.join(BENCH, "parts_bench"),
                           f"--benchmark_repetitions={reps}",
+                          "--benchmark_enable_random_interleaving=true",
                           "--benchmark_format=json"], check=True,
                          capture_output=True, text=True).stdout
-    parts = {"checks": [], "printing": []}
+    parts = {"checks": [], "printing": [], "printing_flag_unread": []}
     for b in json.loads(out)["benchmarks"]:
         if b.get("run_type") == "iteration":
             parts[b["run_name"].removeprefix("BM_")].append(
@@ -357,6 +359,12 @@ def breakdown(r, measured):
                     seconds(r.median("a copy of timed")),
                     f"timed speller {seconds(r.median('timed'))}",
                     r.ratio("a copy of timed", "timed"), "a/a"))
+    unread = measured["printing_flag_unread"]
+    rows.append(row(
+        "printing, the Bible, in process: the output's error flag read "
+        "after each word", seconds(printing),
+        f"without the read {seconds(statistics.median(unread))}",
+        Ratio([p / u for p, u in zip(measured["printing"], unread)])))
     return rows, drawn
 
 
