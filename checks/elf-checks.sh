@@ -12,6 +12,9 @@ sh "$test/needs_libc_only.sh" "$root/usr/bin/speller"
 sh "$test/needs_libc_only.sh" "$library"
 sh "$test/needs_libc_only.sh" "$root/usr/bin/stairgen" libvorel.so.1
 sh "$test/exports_only.sh" "$library" get_int
+# The stack clash line reads unknown, which fails nothing, and no option
+# leaves it out: Debian 12's build flags hold no -fstack-clash-protection,
+# and hardening-check knows the probes of x86-64 alone.
 # Debian 12's C start files carry no IBT and SHSTK properties, so no program
 # linked there can have control-flow protection: that one is not asked for.
 hardening-check --nocfprotection "$root/usr/bin/speller" "$library"

@@ -17,7 +17,8 @@ install_build_deps() {
 # build_packages DIR [ARG...]: dpkg-buildpackage with ARGs in a copy of this
 # tree's tracked files at DIR/speller-VERSION, its log in DIR/build.log,
 # whose tail is shown when the build fails; then the summary of the tests
-# the build ran.
+# the build ran, which it must have run unless DEB_BUILD_OPTIONS holds
+# nocheck.
 build_packages() {
   dir=$1
   shift
@@ -35,14 +36,21 @@ build_packages() {
     echo "dpkg-buildpackage failed"
     return 1
   fi
-  test_summary "$dir/build.log"
+  # Options are separated by white space, as debian/rules reads them.
+  case " ${DEB_BUILD_OPTIONS:-} " in
+    *[[:space:]]nocheck[[:space:]]*) ;;
+    *) test_summary "$dir/build.log" ;;
+  esac
 }
 
 # test_summary LOG: the line in which ctest sums up the tests of LOG, and
-# those it left out, or a line saying that none ran.
+# those it left out; or, failing, a line saying that none ran.
 test_summary() {
-  grep -E '^[0-9]+% tests passed|^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled|Not Run)\)$' "$1" ||
+  if ! grep -qE '^[0-9]+% tests passed' "$1"; then
     echo "no test ran"
+    return 1
+  fi
+  grep -E '^[0-9]+% tests passed|^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled|Not Run)\)$' "$1"
 }
 
 # lint CHANGES: lintian on the packages that the .changes file lists.

@@ -9,15 +9,33 @@ cd "$(dirname "$0")/.." || exit 1
 status=0
 cmake --preset default > /dev/null || exit 1
 
+lists=$(mktemp -d) || exit 1
+trap 'rm -rf "$lists"' EXIT
+trap 'exit 1' HUP INT TERM
+
 # The files of the tree, NUL-separated: those git tracks, or, in a copy of
-# them without git, all but the build folders.
+# them or a root without git, all but the build folders and .git.
 files() {
-  if [ -d .git ]; then
+  if [ -d .git ] && command -v git > /dev/null; then
     git ls-files -z
   else
-    find . -path './build*' -prune -o -type f -print0 | sed -z 's|^\./||'
+    find . \( -path './build*' -o -path ./.git \) -prune -o -type f -print0 |
+      sed -z 's|^\./||'
   fi
 }
+# listed WHAT FILE: whether the list FILE holds anything.  A tool given no
+# file checks nothing and may pass, so an empty list is a failure.
+listed() {
+  [ -s "$2" ] && return 0
+  echo "no $1 found"
+  status=1
+  return 1
+}
+if ! files > "$lists/files"; then
+  echo "the files of the tree cannot be listed"
+  exit 1
+fi
+listed "files in the tree" "$lists/files" || exit 1
 sources="speller/dictionary.cc speller/scanner.cc speller/timing.cc
 speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc
 examples/sorted_words.cc"
@@ -38,15 +56,20 @@ cppcheck --enable=warning,style,performance,portability --std=c++20 \
   -I speller -I libvorel $sources || status=1
 
 echo "clang-format"
-files | grep -z '\.\(cc\|h\|c\)$' | xargs -0 clang-format --dry-run --Werror ||
-  status=1
+grep -z '\.\(cc\|h\|c\)$' "$lists/files" > "$lists/formatted"
+if listed "C or C++ sources to format" "$lists/formatted"; then
+  xargs -0 clang-format --dry-run --Werror < "$lists/formatted" || status=1
+fi
 
 echo "shellcheck"
 # The scripts are the tracked files named *.sh or starting with a #! line
 # that names sh or bash; those they source are found from the root.
-files | xargs -0 awk '
+xargs -0 awk '
   FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh( |$)/ { print FILENAME }
-  { nextfile }' | xargs shellcheck -x || status=1
+  { nextfile }' < "$lists/files" > "$lists/scripts"
+if listed "shell scripts" "$lists/scripts"; then
+  xargs shellcheck -x < "$lists/scripts" || status=1
+fi
 
 [ "$status" -eq 0 ] && echo "clean"
 exit $status

@@ -3,7 +3,8 @@
 # compilers alone: the programs and
 # the library built for armhf and mips64el with the flags that
 # dpkg-buildflags gives the package, free of compiler warnings, then the
-# ELF checks of what they install.  Nothing runs them.
+# class, byte order and machine of what they install, and its ELF checks.
+# Nothing runs them.
 set -eu
 
 # buildflag VAR: the package's hardened flag VAR for the architecture $arch.
@@ -20,6 +21,12 @@ mkdir -p /build
 for arch in armhf mips64el; do
   echo "== $arch"
   gnu_type=$(host DEB_HOST_GNU_TYPE)
+  # What readelf -h says of each ELF header built for $arch: class, byte
+  # order and machine.
+  case $arch in
+    armhf) want="ELF32,little endian,ARM" ;;
+    mips64el) want="ELF64,little endian,MIPS R3000" ;;
+  esac
   # As debhelper does for CMake, which reads no CPPFLAGS.
   CFLAGS="$(buildflag CFLAGS) $(buildflag CPPFLAGS)" \
     CXXFLAGS="$(buildflag CXXFLAGS) $(buildflag CPPFLAGS)" \
@@ -36,9 +43,23 @@ for arch in armhf mips64el; do
     exit 1
   fi
   DESTDIR=/build/$arch-root cmake --install "/build/$arch" > /dev/null
-  readelf -h "/build/$arch-root/usr/bin/speller" | grep Machine
-  # The host's objdump cannot read these: the stack clash check says
-  # unknown, which hardening-check does not count as a failure, and its
-  # complaint goes to a log of its own.
-  sh checks/elf-checks.sh "/build/$arch-root" 2> "/build/$arch-objdump.log"
+  lib=/build/$arch-root/usr/lib/$(host DEB_HOST_MULTIARCH)
+  # The static library holds an ELF header for each of its objects.
+  for f in "/build/$arch-root/usr/bin/speller" \
+    "/build/$arch-root/usr/bin/stairgen" "$lib/libvorel.so.1" "$lib/libvorel.a"; do
+    got=$(readelf -h "$f" | awk -F': *' '
+      /^ *Class:/ { class = $2 }
+      /^ *Data:/ { sub(/.*, /, "", $2); data = $2 }
+      /^ *Machine:/ { print class "," data "," $2 }' | sort -u)
+    if [ "$got" != "$want" ]; then
+      echo "$f is ${got:-no ELF file}, where $arch wants $want"
+      exit 1
+    fi
+  done
+  echo "speller, stairgen, libvorel: $want"
+  # hardening-check disassembles with the objdump of its PATH, whose
+  # complaints it prints: the host's cannot read these, $arch's own can.
+  mkdir -p "/build/$arch-bin"
+  ln -sf "$(command -v "$gnu_type-objdump")" "/build/$arch-bin/objdump"
+  PATH=/build/$arch-bin:$PATH sh checks/elf-checks.sh "/build/$arch-root"
 done
