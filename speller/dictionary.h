@@ -2,11 +2,12 @@
 // without regard to the case of ASCII letters.  These four operations are
 // all that the run knows of it, and their contract holds for any
 // implementation linked to the run:
-//   - load is called once, first; after a false load nothing else is;
+//   - load is called at most once, first; after a false load nothing else
+//     is;
 //   - after a true load, check is called once for each word of the text,
 //     then, when the text has been read to its end, size once and unload
-//     once; when the text cannot be opened, is refused or fails a read,
-//     unload alone follows, and its answer is ignored;
+//     once; when the text cannot be opened, is refused or fails a read, or
+//     the output is lost, unload alone follows, and its answer is ignored;
 //   - nothing follows unload;
 //   - none of them prints, ends the program or lets an exception out: a
 //     failure is a false answer, which the run reports.
