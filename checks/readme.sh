@@ -1,7 +1,7 @@
 #!/bin/sh
 # Prints the set-up commands for one use, from README.md or MAINTAINING.md,
-# so that CI installs and runs what a newcomer pastes, and neither file can
-# drift from what works.
+# so that CI installs and runs what a newcomer pastes.  Only a block marked
+# for its use is found: one without the mark is never run here.
 #   sh checks/readme.sh USE             the commands, one per line
 #   sh checks/readme.sh --packages USE  the packages its apt-get install
 #                                       lines name, our own .deb files

@@ -14,8 +14,9 @@
 // WORD_MAX, runs of letters and digits from a digit on, and a word that the
 // end of the text cuts off are dropped.  The skip of a word grown too long
 // takes the byte after its letters too, even an apostrophe or a digit, so
-// that letters right behind that byte start a new word.  False once the text
-// yields no further byte, whether at its end or by a failed read.  Reads text
+// that letters right behind that byte start a new word.  False once a read
+// between words or in a word yields no byte, at the text's end or by a
+// failed read; a failed read inside a skip ends only the skip.  Reads text
 // without taking its lock: the caller holds it (flockfile), or no other thread
 // uses the stream.
 bool next_word(FILE *text, char word[WORD_MAX + 1]);

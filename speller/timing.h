@@ -22,7 +22,8 @@ void sample(rusage *usage);
 // is null.
 double calculate(const rusage *before, const rusage *after);
 
-// Prints the eight lines of the summary block to standard output.
+// Prints the summary block to standard output: a blank line, the eight
+// lines of counts and times, and a blank line.
 void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    int64_t word_count, double load_seconds,
                    double check_seconds, double size_seconds,
