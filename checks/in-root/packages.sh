@@ -22,7 +22,7 @@ root=$(mktemp -d)
 for p in speller stairgen libvorel1; do
   dpkg-deb -x "$(ls "../${p}_${VERSION}"_*.deb)" "$root"
 done
-sh checks/elf-checks.sh "$root"
+sh test/elf_checks.sh "$root"
 
 echo "== autopkgtest"
 # Every package but the -dbgsym ones, which no test uses, by their paths:

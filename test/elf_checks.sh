@@ -2,11 +2,11 @@
 # The checks of the packaged binaries that need no running them, so that
 # they also serve for a cross build: what each needs at run time, what
 # libvorel exports, and the hardening of Debian's build flags.
-#   sh checks/elf-checks.sh ROOT
+#   sh test/elf_checks.sh ROOT
 # ROOT holds the speller, stairgen and libvorel1 packages unpacked.
 set -eu
 root=$1
-test=$(cd "$(dirname "$0")/../test" && pwd)
+test=$(cd "$(dirname "$0")" && pwd)
 library=$(ls "$root"/usr/lib/*/libvorel.so.1)
 sh "$test/needs_libc_only.sh" "$root/usr/bin/speller"
 sh "$test/needs_libc_only.sh" "$library"
