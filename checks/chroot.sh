@@ -1,35 +1,26 @@
 #!/bin/sh
-# Runs a script of the tree in a pristine Debian 12 root of one
-# architecture, made with mmdebstrap from the Debian mirrors that apt uses
-# here, on a copy of the tracked files. The root goes again whatever
-# happens, and so does the emulation of a foreign architecture that this
-# script had to set up.
-#   sh checks/chroot.sh [-o OUT_DIR] ARCH PACKAGES SCRIPT [ARG...]
-# ARCH may be a comma-separated list: the first is the root's own, the
-# others are foreign ones of its package manager, for cross builds.
+# Runs a row of .ci/run in a pristine Debian 12 root of one architecture,
+# made with mmdebstrap from the Debian mirrors that apt uses here, on a
+# copy of the tracked files. The root goes again whatever happens, and so
+# does the emulation of a foreign architecture that this script had to set
+# up.
+#   sh checks/chroot.sh [-o OUT_DIR] ARCH PACKAGES ITEMS
 # PACKAGES is a comma-separated list to install first, maybe empty.
-# SCRIPT, a path in the tree, runs as root under sh -e in /src, the copy of
-# the tree, with the ARGs, which hold no white space; what it leaves in
-# /out is copied to OUT_DIR. Needs root, mmdebstrap and arch-test, and for
-# an architecture this kernel cannot run, qemu-user-static and binfmt_misc.
+# ITEMS, the row's items, run as root in /src, the copy of the tree, by
+# checks/in-root/row.sh; what they leave in /out is copied to OUT_DIR.
+# Needs root, mmdebstrap and arch-test, and for an architecture this kernel
+# cannot run, qemu-user-static and binfmt_misc.
 set -eu
 out=
 if [ "${1:-}" = -o ]; then
   out=$2
   shift 2
 fi
-arches=$1
-arch=${arches%%,*}
+arch=$1
 packages=$2
-# The hook that runs the script takes them from its environment.
-export CHROOT_SCRIPT="$3"
-shift 3
-export CHROOT_ARGS="$*"
+# The hook that runs them takes the items from its environment.
+export CHROOT_ITEMS="$3"
 top=$(cd "$(dirname "$0")/.." && pwd)
-if [ ! -f "$top/$CHROOT_SCRIPT" ]; then
-  echo "no script $CHROOT_SCRIPT in the tree"
-  exit 1
-fi
 
 scratch=$(mktemp -d)
 binfmt=/proc/sys/fs/binfmt_misc
@@ -97,17 +88,17 @@ fi
 mkdir "$scratch/src"
 git -C "$top" ls-files -z | (cd "$top" && tar --null -T - -cf -) |
   tar -xf - -C "$scratch/src"
-# mmdebstrap runs each hook with sh, the root's path as $1; the script, in
+# mmdebstrap runs each hook with sh, the root's path as $1; the items, in
 # a clean environment, as a new login would have it.
 # shellcheck disable=SC2016
 set -- --customize-hook='mkdir "$1/src" "$1/out"' \
   --customize-hook="sync-in $scratch/src /src" \
-  --customize-hook='chroot "$1" env -i -C /src HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e "$CHROOT_SCRIPT" $CHROOT_ARGS'
+  --customize-hook='chroot "$1" env -i -C /src HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e checks/in-root/row.sh "$CHROOT_ITEMS"'
 [ -z "$out" ] || set -- "$@" --customize-hook="sync-out /out $out"
 # Without manual pages, documents and translations, which no step reads:
 # under emulation, their triggers are most of the root's making.
 [ -z "$packages" ] || set -- --include="$packages" "$@"
-mmdebstrap --variant=apt --architectures="$arches" \
+mmdebstrap --variant=apt --architectures="$arch" \
   --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
   --dpkgopt='path-exclude=/usr/share/doc/*' \
   --dpkgopt='path-exclude=/usr/share/locale/*' "$@" \

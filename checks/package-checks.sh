@@ -1,12 +1,13 @@
 #!/bin/sh
-# In a pristine root: the README's packages list and MAINTAINING.md's
-# package-checks list, pasted whole, then the checks of the packages that
-# the first one built in the parent folder: lintian, what each holds, the
-# ELF checks, the autopkgtests against the packages installed, and their
-# purge.
+# The checks of the packages that the README's packages list built in the
+# parent folder: lintian, what each holds, the ELF checks, the
+# autopkgtests against the packages installed, and their purge.  Run as
+# root from the root of the tree, as MAINTAINING.md's package-checks list
+# does.
+#   sh checks/package-checks.sh
 set -eu
+cd "$(dirname "$0")/.."
 . checks/lib.sh
-sh checks/in-root/readme-list.sh packages package-checks
 
 echo "== lintian"
 lint "../speller_${VERSION}_$(dpkg --print-architecture).changes"
