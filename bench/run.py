@@ -60,8 +60,8 @@ def within(low, high):
 
 
 def steady(low, high, spread_low, spread_high):
-    """For the A/A row, whose target is its noise: the median between low
-    and high, and the whole spread between spread_low and spread_high."""
+    """For the A/A row: the median between low and high, and the whole
+    spread between spread_low and spread_high."""
     def met(r):
         return "yes" if (low <= r.median <= high and spread_low <= r.q1
                          and r.q3 <= spread_high) else "no"
@@ -79,9 +79,9 @@ TARGETS = {
     "stairgen/putchar": at_most(1.05),
 }
 
-# Rounds of each group, and runs of each command in a round: on a machine
-# whose runs of one program vary by a tenth, three runs a round bring the
-# A/A row within its target, and a tenth of a second of stairgen takes ten.
+# Rounds of each group, and runs of each command in a round: three, which
+# the A/A row needed where the benchmark was made (MAINTAINING.md, The
+# benchmark), and ten for stairgen's short runs.
 ROUNDS = {"breakdown": 21, "aspell": 15, "hunspell": 15, "scaling": 15,
           "stairs": 21, "dictionaries": 15}
 QUICK_ROUNDS = 2
@@ -224,9 +224,8 @@ def seconds(t):
 
 
 def groups(files, stems):
-    """What each group runs: aspell's on the Bible four times over, where
-    its runs are long enough for the spread to clear the target, hunspell's
-    on the Bible once, since it takes twenty times as long."""
+    """What each group runs; MAINTAINING.md, The benchmark, says why the
+    peers run on the texts they do."""
     empty = files["empty"]
     own = {}
     for stem in stems:

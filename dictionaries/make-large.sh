@@ -1,8 +1,6 @@
 #!/bin/sh
-# Regenerates dictionaries/large from Debian's wamerican-large word list:
-# the words that speller can look up (an ASCII letter, then ASCII letters and
-# apostrophes, at most 45 bytes), lower-cased, without repeats, sorted
-# bytewise, one per line.
+# Regenerates dictionaries/large from Debian's wamerican-large word list,
+# as dictionaries/README.md describes it.
 #   apt-get install wamerican-large && sh dictionaries/make-large.sh
 set -eu
 source=/usr/share/dict/american-english-large

@@ -1,12 +1,11 @@
-// A dictionary of another design, an example for one's own: every word in
-// one sorted array, looked up by binary search.  The default preset names
-// it in SPELLER_DICTIONARIES, so cmake --workflow --preset default builds
-// and tests it.
+// A dictionary of another design, an example for one's own (MAINTAINING.md,
+// A dictionary of one's own): every word in one sorted array, looked up by
+// binary search.
 //
 // The array is sorted by the words' bytes with ASCII letters folded to
 // lower case, so that the words one lookup may match lie side by side.  It
-// is written in plain C++ with the standard library: a source of one's own
-// compiles with exceptions, as long as none leaves the four operations.
+// is written in plain C++ with the standard library, exceptions included,
+// as add_speller in speller/CMakeLists.txt allows a source of one's own.
 
 #include "dictionary.h"
 

@@ -10,15 +10,8 @@ extern "C" {
 #endif
 
 /*
- * Prints the prompt, formatted as printf formats it with the arguments that
- * follow, flushes standard output, and reads one line from standard input.
- * The line must hold a whole number that fits in an int: an optional sign
- * and decimal digits, with spaces or tabs allowed before and after; LF and
- * CR LF line ends and a last line without one are all accepted.  Any other
- * line is refused and the prompt is shown again for a new one.
- *
- * Returns the number, or INT_MIN once standard input ends or fails before a
- * number was read.  A null format prints no prompt.
+ * Asks the user for a whole number, with a prompt formatted as printf
+ * formats it.  get_int(3) says which lines it takes and what it returns.
  */
 int get_int(const char *format, ...)
 #if defined(__GNUC__)

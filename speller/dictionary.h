@@ -28,7 +28,8 @@ constexpr int WORD_MAX = 45;
 // the word "cat".  False when the file cannot be opened, when any read of
 // it fails, even one that a later read follows with success (a directory's
 // first read fails), or when memory runs out.  An empty list loads, with no
-// word.
+// word.  speller(1) states these rules for users; this comment is the
+// contract it follows.
 bool load(const char *path);
 
 // True when some word that load stored equals word, the case of ASCII
@@ -40,8 +41,8 @@ bool check(const char *word);
 // The number of words that load stored.
 unsigned int size();
 
-// Releases all that load took.  False when it could not: after a full run
-// the run then says "Could not unload", with status 1 and no summary.
+// Releases all that load took.  False when it could not, which the run
+// reports after a full run as speller(1) says under DIAGNOSTICS.
 bool unload();
 
 #endif

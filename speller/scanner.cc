@@ -46,8 +46,8 @@ static bool read_byte(FILE *text, unsigned char *byte)
     return true;
 }
 
-// Skips the rest of a word that grew too long.  The byte that ends the skip
-// goes with it, even an apostrophe or a digit.
+// Skips the rest of a word that grew too long, and the byte after it
+// (scanner.h).
 static void skip_letters(FILE *text)
 {
     unsigned char c;

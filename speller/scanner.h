@@ -1,6 +1,7 @@
 // Cuts a text into words: an ASCII letter, then ASCII letters and
 // apostrophes, at most WORD_MAX of them, ended by a byte that is none of
-// these and no digit; a digit drops the word it interrupts.
+// these and no digit; a digit drops the word it interrupts.  speller(1)
+// states these rules for users; this header is the contract it follows.
 
 #ifndef SPELLER_SCANNER_H
 #define SPELLER_SCANNER_H

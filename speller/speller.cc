@@ -1,7 +1,6 @@
-// speller: prints every word of a text that a dictionary lacks, in the order
-// of the text, then a summary of counts and of the processor time spent in
-// each dictionary operation, which a build without its timing report leaves
-// out (timing.h).
+// speller: the run, which checks a text against a dictionary and times the
+// dictionary's operations.  speller(1) says what it prints; a build without
+// its timing report leaves the timing out (timing.h).
 
 #include "dictionary.h"
 #include "scanner.h"
@@ -12,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Relative to the working directory, unless the build names another path,
-// as a package does with the word list it installs.
+// speller/CMakeLists.txt names the default list; this copy of its value is
+// for the file compiled or checked outside the build, as cppcheck checks it.
 #ifndef SPELLER_DEFAULT_DICTIONARY
 #define SPELLER_DEFAULT_DICTIONARY "dictionaries/large"
 #endif

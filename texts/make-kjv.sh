@@ -1,6 +1,6 @@
 #!/bin/sh
-# Regenerates texts/kjv.txt, the King James Bible as Debian's bible-kjv
-# package prints it, lines folded at 80 columns.
+# Regenerates texts/kjv.txt from Debian's bible-kjv, as texts/README.md
+# describes it.
 #   apt-get install bible-kjv && sh texts/make-kjv.sh
 set -eu
 here=$(dirname "$0")
