@@ -155,24 +155,18 @@ static opener *next_opener(opener **real, const char *name)
     return *real;
 }
 
-/* A stream that reads fd, failing as FAULT_READ_AT and FAULT_READ_ONCE
-   say; null, with fd left open, when it cannot be made. */
-static FILE *failing_stream(int fd, const char *mode)
+/* A stream that reads fd through the cookie c, failing as FAULT_READ_AT and
+   FAULT_READ_ONCE say; null when it cannot be made. */
+static FILE *failing_stream(int fd, const char *mode, struct cookie *c)
 {
     faults.asked = 1;
-    struct cookie *c = malloc(sizeof *c);
-    if (c == NULL)
-        return NULL;
     c->fd = fd;
     c->offset = 0;
     c->fail_at = setting("FAULT_READ_AT");
     c->once = setting("FAULT_READ_ONCE") != 0;
     c->armed = 1;
     cookie_io_functions_t io = {cookie_read, NULL, NULL, cookie_close};
-    FILE *stream = fopencookie(c, mode, io);
-    if (stream == NULL)
-        free(c);
-    return stream;
+    return fopencookie(c, mode, io);
 }
 
 static FILE *open_stream(const char *path, const char *mode, opener *real)
@@ -180,23 +174,32 @@ static FILE *open_stream(const char *path, const char *mode, opener *real)
     const char *target = getenv("FAULT_READ_PATH");
     if (target == NULL || strcmp(path, target) != 0 || !here())
         return real(path, mode);
-    int fd = open(path, O_RDONLY | O_LARGEFILE);
-    if (fd < 0)
+    struct cookie *c = malloc(sizeof *c);
+    if (c == NULL)
         return NULL;
-    FILE *stream = failing_stream(fd, mode);
-    if (stream == NULL)
+    int fd = open(path, O_RDONLY | O_LARGEFILE);
+    if (fd < 0) {
+        free(c);
+        return NULL;
+    }
+    FILE *stream = failing_stream(fd, mode, c);
+    if (stream == NULL) {
         close(fd);
+        free(c);
+    }
     return stream;
 }
 
 /* Standard input is swapped for a stream on the same descriptor whose
-   reads fail, as standard output is below for its writes. */
+   reads fail, as standard output is below for its writes.  No one closes
+   it, so its cookie is no allocation, which a leak checker would report. */
 __attribute__((constructor)) static void arm_input(void)
 {
+    static struct cookie input;
     const char *target = getenv("FAULT_READ_PATH");
     if (target == NULL || strcmp(target, "-") != 0 || !here())
         return;
-    FILE *stream = failing_stream(0, "r");
+    FILE *stream = failing_stream(0, "r", &input);
     if (stream != NULL)
         stdin = stream;
 }
