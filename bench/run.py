@@ -8,10 +8,8 @@ bench for the results that the tree keeps.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
 
---quick runs two rounds of one run each, to try the script out: its
-figures mean nothing.  --dictionary builds speller against a dictionary of
-one's own as well (SPELLER_DICTIONARIES) and times both its kinds against
-the project's.  MAINTAINING.md says how the figures are taken.
+The README's Benchmark says what the options do, and MAINTAINING.md how
+the figures are taken.
 """
 
 import argparse
@@ -578,9 +576,11 @@ def main():
     lines += ["| " + " | ".join(r) + " |" for r in rows]
     stamp = (f"Processor time (user and system) of each child, measured "
              f"{datetime.date.today().isoformat()} on processor {cpu} of "
-             f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py`"
-             + (" --quick (too few rounds to trust)" if args.quick else "")
-             + ".")
+             f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py"
+             + "".join(f" --dictionary {os.path.relpath(p, ROOT)}"
+                       for p in sources)
+             + "`" + (" --quick (too few rounds to trust)" if args.quick
+                      else "") + ".")
     table = "\n".join(lines) + "\n\n" + stamp + "\n"
     print(table)
     with open(os.path.join(args.out, "results.md"), "w") as f:

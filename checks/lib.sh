@@ -3,7 +3,8 @@
 # packages, their build and their lint.  Sourced from the root
 # of a tree: . checks/lib.sh
 
-# The version of the source package, written once, in debian/changelog.
+# The version of the source package, from debian/changelog (MAINTAINING.md,
+# CI).
 VERSION=$(sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p' debian/changelog)
 # The binary packages that debian/control builds.
 # shellcheck disable=SC2034 # for the scripts that source this

@@ -32,7 +32,7 @@ void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    double check_seconds, double size_seconds,
                    double unload_seconds)
 {
-    // Every value starts in column 23.  The total is summed unrounded and
+    // The layout is speller(1)'s.  The total is summed unrounded and
     // rounded once by its own format.
     printf("\nWORDS MISSPELLED:     %" PRId64 "\n", misspelled_count);
     printf("WORDS IN DICTIONARY:  %u\n", dictionary_words);

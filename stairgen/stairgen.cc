@@ -1,5 +1,5 @@
 // stairgen: asks for a height and prints a staircase of that many rows of
-// "#", right-aligned in a field one column wider than the height.
+// "#", as stairgen(1) shows it.
 
 #include "vorel.h"
 

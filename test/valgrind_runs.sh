@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs of the programs under valgrind memcheck, down every path that a run
 # of speller can end by: any memory error, any block left allocated at exit,
-# of whatever kind, and, through the fault library, any descriptor left
-# open, fails.  The word list speller/edge_buckets puts words in the first
+# of whatever kind but for what a failed load may leave reachable, and,
+# through the fault library, any descriptor left open, fails.  The word list speller/edge_buckets puts words in the first
 # and the last bucket of the project's table, in chains of two, so that a
 # release which misses either leaks.
 #   valgrind_runs.sh ROOT FAULT_LIBRARY any SPELLER SPELLER_TIMING_OFF

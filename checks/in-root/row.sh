@@ -1,9 +1,6 @@
 #!/bin/sh
 # In a pristine root, what a row of .ci/run runs there: its items in turn,
-# separated by ";", each shown as it runs.  "list USE" pastes the marked
-# list USE of README.md or MAINTAINING.md whole, as written, and
-# "list USE +ARG" the same with ARG added to its last line; any other item
-# is a command, split at its spaces.
+# each shown as it runs, as the table of .ci/run describes them.
 #   sh checks/in-root/row.sh ITEMS
 set -eu
 rest=$1
