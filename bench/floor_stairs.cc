@@ -1,5 +1,8 @@
 // Floors for stairgen: the bytes of its prompt and of a staircase of the
-// height given, with no input read.  Built three times:
+// height given, with no input read.  Built four times:
+//   floor_putchar_by_caller    one putchar a byte, the locking of standard
+//                              output left to the caller, which takes none:
+//                              what stairgen calls;
 //   floor_putchar_locked_once  one putchar a byte, standard output locked
 //                              once: the cheapest portable form of one call
 //                              per byte;
@@ -11,12 +14,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdio_ext.h>
 #include <string>
 
 #ifndef STYLE
 #define STYLE 0
 #endif
-constexpr int LOCKED_ONCE = 0, UNLOCKED = 1, ROWS = 2;
+constexpr int LOCKED_ONCE = 0, UNLOCKED = 1, ROWS = 2, BY_CALLER = 3;
 
 // Built with -fno-inline, so that the C library's inline putchar stays out
 // and each call is the library's own, as the calls that the compiler makes
@@ -44,6 +48,8 @@ int main(int argc, char *argv[])
     }
     if (STYLE == LOCKED_ONCE)
         flockfile(stdout);
+    if (STYLE == BY_CALLER)
+        __fsetlocking(stdout, FSETLOCKING_BYCALLER);
     for (int i = 1; i <= n; i++) {
         for (int j = n; j >= i; j--)
             PUT(' ');

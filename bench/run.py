@@ -32,6 +32,7 @@ BENCH = os.path.join(BUILD, "bench")
 LARGE = os.path.join(ROOT, "dictionaries", "large")
 BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
 HEIGHT = 3000
+PROJECTS = "the project's"
 
 
 def at_most(limit):
@@ -81,7 +82,7 @@ TARGETS = {
 # the A/A row needed where the benchmark was made (MAINTAINING.md, The
 # benchmark), and ten for stairgen's short runs.
 ROUNDS = {"breakdown": 21, "aspell": 15, "hunspell": 15, "scaling": 15,
-          "stairs": 21, "dictionaries": 15}
+          "stairs": 21, "dictionaries": 15, "memory": 15}
 QUICK_ROUNDS = 2
 RUNS = 3
 STAIRS_RUNS = 10
@@ -145,6 +146,7 @@ class Group:
     command's figure for the round is the mean of its runs."""
 
     def __init__(self, name, commands, runs=RUNS, peaks=()):
+        # With no runs a round, the group measures its peaks alone.
         self.name, self.commands, self.runs = name, commands, runs
         self.times = {n: [] for n in commands}
         self.peaks = {n: [] for n in peaks}
@@ -165,7 +167,7 @@ class Group:
             for j in range(self.runs):
                 for name in names if (i + j) % 2 == 0 else reversed(names):
                     total[name] += self.commands[name].run()[0]
-            for name in names:
+            for name in names if self.runs else ():
                 self.times[name].append(total[name] / self.runs)
             for name, peaks in self.peaks.items():
                 peaks.append(self.commands[name].peak_kb())
@@ -236,6 +238,10 @@ def groups(files, stems):
         own.update({"timed": Command(SPELLER, LARGE, BIBLE),
                     "untimed": Command(TIMING_OFF, LARGE, BIBLE),
                     "empty text": Command(SPELLER, LARGE, empty)})
+    memory = {}
+    for label, program in untimed_programs(stems).items():
+        memory[f"{label}, large list"] = Command(program, LARGE, BIBLE)
+        memory[f"{label}, empty list"] = Command(program, empty, BIBLE)
     return {
         "breakdown": Group("breakdown", {
             "timed": Command(SPELLER, LARGE, BIBLE),
@@ -265,6 +271,8 @@ def groups(files, stems):
         }, peaks=("x1", "x4")),
         "stairs": Group("stairs", {
             "stairgen": Command(STAIRGEN, stdin=files["height"]),
+            "putchar, locking left to the caller":
+                Command(f"{BENCH}/floor_putchar_by_caller", HEIGHT),
             "putchar, locked once":
                 Command(f"{BENCH}/floor_putchar_locked_once", HEIGHT),
             "putchar_unlocked":
@@ -272,7 +280,29 @@ def groups(files, stems):
             "fwrite, a row a call": Command(f"{BENCH}/floor_rows", HEIGHT),
         }, runs=STAIRS_RUNS),
         "dictionaries": Group("dictionaries", own),
+        "memory": Group("memory", memory, runs=0, peaks=tuple(memory)),
     }
+
+
+def untimed_programs(stems):
+    """The untimed speller of each dictionary, the project's first."""
+    programs = {PROJECTS: TIMING_OFF}
+    for stem in stems:
+        programs[stem] = os.path.join(BUILD, "speller",
+                                      f"speller_{stem}_timing_off")
+    return programs
+
+
+def words_loaded(stems, empty):
+    """The words that size counts of the large list, for each dictionary,
+    as its timed speller's summary says on an empty text."""
+    words = {}
+    for label, program in untimed_programs(stems).items():
+        timed = program.removesuffix("_timing_off")
+        out = subprocess.run([timed, LARGE, empty], check=True,
+                             capture_output=True, text=True).stdout
+        words[label] = int(out.split("WORDS IN DICTIONARY:")[1].split()[0])
+    return words
 
 
 def in_process(quick):
@@ -406,6 +436,44 @@ def dictionaries(r, stems):
     return rows
 
 
+def memory(r, stems, words):
+    """Each dictionary's memory, from the peaks of untimed runs on the
+    Bible: the peak with the large list; the list's own, that peak less the
+    peak with an empty list; and that per word that size counted.  Each is
+    given with its spread over rounds, and a dictionary of one's own also
+    against the project's, round by round."""
+    def figures(label):
+        large = r.peaks[f"{label}, large list"]
+        empty = r.peaks[f"{label}, empty list"]
+        own = [a - b for a, b in zip(large, empty)]
+        return {"peak memory": (large, "KB"),
+                "the list's own memory": (own, "KB"),
+                "bytes a word": ([k * 1024 / words[label] for k in own],
+                                 "bytes")}
+
+    def shown(values, unit):
+        spread = Ratio(values)
+        digits = 1 if unit == "bytes" else 0
+        return (f"{spread.median:.{digits}f} {unit} ({spread.q1:.{digits}f} "
+                f"to {spread.q3:.{digits}f}, {len(values)} rounds)")
+
+    rows = []
+    ours = figures(PROJECTS)
+    for label in [PROJECTS] + stems:
+        name = "speller" if label == PROJECTS else f"speller_{label}"
+        for figure, (values, unit) in figures(label).items():
+            what = (f"untimed {name}, the Bible with the large list "
+                    f"({words[label]} words): {figure}")
+            if label == PROJECTS:
+                rows.append(row(what, shown(values, unit)))
+                continue
+            theirs = ours[figure][0]
+            rows.append(row(what, shown(values, unit),
+                            f"the project's {shown(theirs, unit)}",
+                            Ratio([a / b for a, b in zip(values, theirs)])))
+    return rows
+
+
 def scaling(r):
     """Time per copy and peak memory of the untimed speller, the Bible once
     and four times: the timed one adds two samples a word, which grow with
@@ -428,14 +496,15 @@ def scaling(r):
 def stairs(r):
     """stairgen against the floors of one call per byte, and of a row."""
     rows = []
-    for floor in ("putchar, locked once", "putchar_unlocked",
+    for floor in ("putchar, locking left to the caller",
+                  "putchar, locked once", "putchar_unlocked",
                   "fwrite, a row a call"):
         rows.append(row(f"stairgen, height {HEIGHT}",
                         seconds(r.median("stairgen")),
                         f"floor: {floor} {seconds(r.median(floor))}",
                         r.ratio("stairgen", floor),
-                        "stairgen/putchar" if floor == "putchar, locked once"
-                        else None))
+                        "stairgen/putchar" if floor ==
+                        "putchar, locking left to the caller" else None))
     return rows
 
 
@@ -552,7 +621,8 @@ def main():
              if group.commands}
         if args.quick:
             for group in g.values():
-                group.runs = 1
+                group.runs = min(group.runs, 1)
+        words = words_loaded(stems, files["empty"])
         print("warming up", file=sys.stderr, flush=True)
         for group in g.values():
             group.warm_up()
@@ -567,6 +637,7 @@ def main():
     rows += peer_rows + scaling(g["scaling"]) + stairs(g["stairs"])
     if stems:
         rows += dictionaries(g["dictionaries"], stems)
+    rows += memory(g["memory"], stems, words)
     draw(drawn, totals, os.path.join(args.out, "breakdown.png"))
 
     head = ("what", "figure", "against", "ratio", "spread (IQR)", "rounds",

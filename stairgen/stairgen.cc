@@ -4,6 +4,7 @@
 #include "vorel.h"
 
 #include <cstdio>
+#include <stdio_ext.h>
 
 static int output_status();
 
@@ -25,10 +26,11 @@ int main()
     // lets the compiler make each a putchar.
     bool lost = ferror(stdout) != 0;
     clearerr(stdout);
-    // Locked once for the whole staircase, so that each printf finds the
-    // lock held by this thread and only counts it, rather than taking it
-    // with an atomic operation; the flag is read unlocked, inline.
-    flockfile(stdout);
+    // stairgen is one thread and stays one, so it takes over the locking of
+    // its output and takes none: each putchar that the compiler makes of a
+    // printf then neither takes the stream's lock nor counts it.  The flag
+    // is read unlocked, inline.
+    __fsetlocking(stdout, FSETLOCKING_BYCALLER);
     // The row loop tests for its last row before stepping, so that i is
     // never stepped past a height of INT_MAX; the other two stop short of
     // it by their bounds.
@@ -49,7 +51,6 @@ int main()
         if (i == n)
             break;
     }
-    funlockfile(stdout);
     int status = output_status();
     return lost || failed ? 1 : status;
 }
