@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -159,13 +160,24 @@ TEST_F(SpellerTest, LostOutputEndsTheRun)
     std::string chunk;
     while (chunk.size() < 4096)
         chunk += "vry\n";
+    // An ignored SIGPIPE outlives exec, but not under qemu-user, whose
+    // programs start with every signal at its default: there the run ends
+    // by the signal, which stops its reading as well.
+    const bool ignore_kept =
+        run_process(
+            {"/bin/sh", "-c",
+             "trap '' PIPE; exec /bin/sh -c 'kill -PIPE $$; echo kept'"},
+            dir_)
+            .out == "kept\n";
     struct {
         const char *name;
         const char *shell; // before the run, which reads standard input
         bool reader_gone;  // the pipe of standard output is closed first
+        int status;
     } cases[] = {
-        {"a full device", "exec >/dev/full", false},
-        {"a pipe without a reader, SIGPIPE ignored", "trap '' PIPE", true},
+        {"a full device", "exec >/dev/full", false, 1},
+        {"a pipe without a reader, SIGPIPE ignored", "trap '' PIPE", true,
+         ignore_kept ? 1 : 128 + SIGPIPE},
     };
     for (const char *program : {speller_timed, speller_untimed}) {
         for (const auto &c : cases) {
@@ -193,7 +205,7 @@ TEST_F(SpellerTest, LostOutputEndsTheRun)
             close(child.in);
             child.in = -1;
             process_result r = finish_process(child);
-            EXPECT_EQ(r.status, 1) << name;
+            EXPECT_EQ(r.status, c.status) << name;
             EXPECT_EQ(r.err, "") << name;
             EXPECT_LT(written, size_t(pipe_size) + (64u << 10))
                 << name << ": read on after the failure";
