@@ -160,15 +160,19 @@ TEST_F(SpellerTest, LostOutputEndsTheRun)
     std::string chunk;
     while (chunk.size() < 4096)
         chunk += "vry\n";
-    // An ignored SIGPIPE outlives exec, but not under qemu-user, whose
-    // programs start with every signal at its default: there the run ends
-    // by the signal, which stops its reading as well.
+    // Whether a program started as the runs below are keeps the SIGPIPE
+    // that its shell ignored, and so sees a failed write into a pipe without
+    // a reader: under qemu-user it does not, and ends by the signal, which
+    // stops its reading as well.
+    child_process probe =
+        spawn_process({"/bin/sh", "-c",
+                       "trap '' PIPE; exec timeout 30 /bin/sh -c "
+                       "'read -r line; echo x; echo kept >&2'"},
+                      dir_);
+    close(probe.out);
+    probe.out = open("/dev/null", O_RDONLY);
     const bool ignore_kept =
-        run_process(
-            {"/bin/sh", "-c",
-             "trap '' PIPE; exec /bin/sh -c 'kill -PIPE $$; echo kept'"},
-            dir_)
-            .out == "kept\n";
+        finish_process(probe).err.find("kept") != std::string::npos;
     struct {
         const char *name;
         const char *shell; // before the run, which reads standard input
