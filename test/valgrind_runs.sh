@@ -13,6 +13,13 @@
 # whose unload fails, and stairgen.
 set -u
 root=$1 fault_library=$2 kind=$3
+case $kind in
+  any | shipped) ;;
+  *)
+    echo "valgrind_runs.sh: no kind $kind, but any or shipped"
+    exit 2
+    ;;
+esac
 timing_on=$4 timing_off=$5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
