@@ -23,6 +23,12 @@ import sys
 import tempfile
 import time
 
+# Imported here rather than where the picture is drawn, so that a machine
+# without matplotlib learns it at once, not after the whole run.
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
 SPELLER = os.path.join(BUILD, "speller", "speller")
@@ -513,10 +519,6 @@ def draw(drawn, totals, path):
     from the bottom up, a rest below zero drawn below the axis, and a mark
     at the whole run; the peers' whole runs beside them.  A bar far taller
     than the others is cut, its figure written on it."""
-    import matplotlib
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as plt
-
     labels = [f"{n} speller" for n in drawn] + list(totals)
     parts = []
     for run_parts in drawn.values():
