@@ -156,16 +156,16 @@ static opener *next_opener(opener **real, const char *name)
 }
 
 /* A stream that reads fd through the cookie c, failing as FAULT_READ_AT and
-   FAULT_READ_ONCE say; null when it cannot be made. */
-static FILE *failing_stream(int fd, const char *mode, struct cookie *c)
+   FAULT_READ_ONCE say, closed by closer; null when it cannot be made. */
+static FILE *failing_stream(int fd, const char *mode, struct cookie *c,
+                            cookie_close_function_t *closer)
 {
-    faults.asked = 1;
     c->fd = fd;
     c->offset = 0;
     c->fail_at = setting("FAULT_READ_AT");
     c->once = setting("FAULT_READ_ONCE") != 0;
     c->armed = 1;
-    cookie_io_functions_t io = {cookie_read, NULL, NULL, cookie_close};
+    cookie_io_functions_t io = {cookie_read, NULL, NULL, closer};
     return fopencookie(c, mode, io);
 }
 
@@ -174,6 +174,8 @@ static FILE *open_stream(const char *path, const char *mode, opener *real)
     const char *target = getenv("FAULT_READ_PATH");
     if (target == NULL || strcmp(path, target) != 0 || !here())
         return real(path, mode);
+    faults.asked = 1;
+
     struct cookie *c = malloc(sizeof *c);
     if (c == NULL)
         return NULL;
@@ -182,7 +184,7 @@ static FILE *open_stream(const char *path, const char *mode, opener *real)
         free(c);
         return NULL;
     }
-    FILE *stream = failing_stream(fd, mode, c);
+    FILE *stream = failing_stream(fd, mode, c, cookie_close);
     if (stream == NULL) {
         close(fd);
         free(c);
@@ -191,15 +193,17 @@ static FILE *open_stream(const char *path, const char *mode, opener *real)
 }
 
 /* Standard input is swapped for a stream on the same descriptor whose
-   reads fail, as standard output is below for its writes.  No one closes
-   it, so its cookie is no allocation, which a leak checker would report. */
+   reads fail, as standard output is below for its writes.  It is never
+   closed, so its cookie is static, which a leak checker does not report,
+   and the stream has no close. */
 __attribute__((constructor)) static void arm_input(void)
 {
     static struct cookie input;
     const char *target = getenv("FAULT_READ_PATH");
     if (target == NULL || strcmp(target, "-") != 0 || !here())
         return;
-    FILE *stream = failing_stream(0, "r", &input);
+    faults.asked = 1;
+    FILE *stream = failing_stream(0, "r", &input, NULL);
     if (stream != NULL)
         stdin = stream;
 }
