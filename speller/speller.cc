@@ -84,9 +84,9 @@ int main(int argc, char *argv[])
     int64_t misspelled_count = 0;
     char word[WORD_MAX + 1];
 
-    // Once a write of the output has failed, reading on would only feed a
-    // full device or a closed pipe, without end: the error flag, read where
-    // a word has just been printed, stops the scan.
+    // Once a write of the output has failed, the rest of it would be lost,
+    // and an endless text read for ever: the error flag, read where a word
+    // has just been printed, stops the scan.
     bool lost = ferror_unlocked(stdout) != 0;
     while (!lost && next_word(text, word)) {
         word_count++;
@@ -104,22 +104,17 @@ int main(int argc, char *argv[])
     }
 
     funlockfile(text);
-    if (lost) {
-        // Nothing more is printed, not even a failure line: there is no
-        // channel left to say it on.
-        fclose(text);
-        funlockfile(stdout);
-        unload();
-        return 1;
-    }
-    if (ferror(text)) {
-        fclose(text);
-        printf("Error reading %s.\n", text_path);
-        funlockfile(stdout);
-        unload();
-        return 1;
-    }
+    bool unread = ferror(text) != 0;
     fclose(text);
+    if (lost || unread) {
+        // A lost output takes no failure line either: there is no channel
+        // left to say it on.
+        if (!lost)
+            printf("Error reading %s.\n", text_path);
+        funlockfile(stdout);
+        unload();
+        return 1;
+    }
 
     sample(&usage_start);
     unsigned int dictionary_words = size();
