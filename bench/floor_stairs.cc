@@ -10,7 +10,7 @@
 //                              even taken once, still costs;
 //   floor_rows                 one fwrite a row: the output's own limit, and
 //                              so the price of one call a byte.
-//   floor_putchar_locked_once HEIGHT
+// Each is run as: NAME HEIGHT.
 
 #include <cstdio>
 #include <cstdlib>

@@ -47,8 +47,9 @@ void BM_checks(benchmark::State &state)
 BENCHMARK(BM_checks)->Unit(benchmark::kMillisecond);
 
 // As the run prints them: one printf a word, to a stream locked once, and
-// its error flag read after each, unless flag_unread.
-void print_misspelled(benchmark::State &state, bool flag_unread)
+// its error flag read after each when read_flag; a template argument, so
+// that the loop without the read tests nothing in its place.
+template <bool read_flag> void print_misspelled(benchmark::State &state)
 {
     std::vector<word> misspelled;
     if (!load(DICTIONARY))
@@ -65,7 +66,7 @@ void print_misspelled(benchmark::State &state, bool flag_unread)
     for (auto _ : state) {
         for (const word &w : misspelled) {
             fprintf(out, "%s\n", w.data());
-            if (!flag_unread && ferror_unlocked(out) != 0)
+            if (read_flag && ferror_unlocked(out) != 0)
                 abort();
         }
         fflush(out);
@@ -77,13 +78,13 @@ void print_misspelled(benchmark::State &state, bool flag_unread)
 
 void BM_printing(benchmark::State &state)
 {
-    print_misspelled(state, false);
+    print_misspelled<true>(state);
 }
 BENCHMARK(BM_printing)->Unit(benchmark::kMillisecond);
 
 void BM_printing_flag_unread(benchmark::State &state)
 {
-    print_misspelled(state, true);
+    print_misspelled<false>(state);
 }
 BENCHMARK(BM_printing_flag_unread)->Unit(benchmark::kMillisecond);
 

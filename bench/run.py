@@ -159,7 +159,7 @@ class Group:
         self.estimate = 0.0  # wall seconds of one round
 
     def warm_up(self):
-        for command in self.commands.values():
+        for command in self.commands.values() if self.runs else ():
             self.estimate += command.run()[1] * self.runs
         for name in self.peaks:
             self.estimate += self.commands[name].run()[1]
@@ -173,8 +173,9 @@ class Group:
             for j in range(self.runs):
                 for name in names if (i + j) % 2 == 0 else reversed(names):
                     total[name] += self.commands[name].run()[0]
-            for name in names if self.runs else ():
-                self.times[name].append(total[name] / self.runs)
+            if self.runs:
+                for name in names:
+                    self.times[name].append(total[name] / self.runs)
             for name, peaks in self.peaks.items():
                 peaks.append(self.commands[name].peak_kb())
             progress.done(time.monotonic() - start, self.estimate)
@@ -233,21 +234,21 @@ def groups(files, stems):
     """What each group runs; MAINTAINING.md, The benchmark, says why the
     peers run on the texts they do."""
     empty = files["empty"]
+    spellers = programs(stems)
     own = {}
     for stem in stems:
-        program = os.path.join(BUILD, "speller", f"speller_{stem}")
-        own[f"{stem}, timed"] = Command(program, LARGE, BIBLE)
-        own[f"{stem}, untimed"] = Command(f"{program}_timing_off", LARGE,
-                                          BIBLE)
-        own[f"{stem}, empty text"] = Command(program, LARGE, empty)
+        timed, untimed = spellers[stem]
+        own[f"{stem}, timed"] = Command(timed, LARGE, BIBLE)
+        own[f"{stem}, untimed"] = Command(untimed, LARGE, BIBLE)
+        own[f"{stem}, empty text"] = Command(timed, LARGE, empty)
     if own:
         own.update({"timed": Command(SPELLER, LARGE, BIBLE),
                     "untimed": Command(TIMING_OFF, LARGE, BIBLE),
                     "empty text": Command(SPELLER, LARGE, empty)})
     memory = {}
-    for label, program in untimed_programs(stems).items():
-        memory[f"{label}, large list"] = Command(program, LARGE, BIBLE)
-        memory[f"{label}, empty list"] = Command(program, empty, BIBLE)
+    for label, (_, untimed) in spellers.items():
+        memory[f"{label}, large list"] = Command(untimed, LARGE, BIBLE)
+        memory[f"{label}, empty list"] = Command(untimed, empty, BIBLE)
     return {
         "breakdown": Group("breakdown", {
             "timed": Command(SPELLER, LARGE, BIBLE),
@@ -290,21 +291,21 @@ def groups(files, stems):
     }
 
 
-def untimed_programs(stems):
-    """The untimed speller of each dictionary, the project's first."""
-    programs = {PROJECTS: TIMING_OFF}
+def programs(stems):
+    """The timed and the untimed speller of each dictionary, the project's
+    first."""
+    spellers = {PROJECTS: (SPELLER, TIMING_OFF)}
     for stem in stems:
-        programs[stem] = os.path.join(BUILD, "speller",
-                                      f"speller_{stem}_timing_off")
-    return programs
+        timed = os.path.join(BUILD, "speller", f"speller_{stem}")
+        spellers[stem] = (timed, f"{timed}_timing_off")
+    return spellers
 
 
 def words_loaded(stems, empty):
     """The words that size counts of the large list, for each dictionary,
     as its timed speller's summary says on an empty text."""
     words = {}
-    for label, program in untimed_programs(stems).items():
-        timed = program.removesuffix("_timing_off")
+    for label, (timed, _) in programs(stems).items():
         out = subprocess.run([timed, LARGE, empty], check=True,
                              capture_output=True, text=True).stdout
         words[label] = int(out.split("WORDS IN DICTIONARY:")[1].split()[0])
@@ -392,6 +393,8 @@ def breakdown(r, measured):
                     seconds(r.median("a copy of timed")),
                     f"timed speller {seconds(r.median('timed'))}",
                     r.ratio("a copy of timed", "timed"), "a/a"))
+    # The pairs are the repetitions of the same index, which the in-process
+    # benchmark ran in an order of its own, shuffled.
     unread = measured["printing_flag_unread"]
     rows.append(row(
         "printing, the Bible, in process: the output's error flag read "
@@ -437,7 +440,7 @@ def dictionaries(r, stems):
                     if kind == "empty text" else
                     f"speller_{stem}, {kind}, {text}")
             rows.append(row(what, seconds(r.median(ours)),
-                            f"the project's {seconds(r.median(kind))}",
+                            f"{PROJECTS} {seconds(r.median(kind))}",
                             r.ratio(ours, kind)))
     return rows
 
@@ -475,7 +478,7 @@ def memory(r, stems, words):
                 continue
             theirs = ours[figure][0]
             rows.append(row(what, shown(values, unit),
-                            f"the project's {shown(theirs, unit)}",
+                            f"{PROJECTS} {shown(theirs, unit)}",
                             Ratio([a / b for a, b in zip(values, theirs)])))
     return rows
 
