@@ -11,7 +11,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -151,7 +150,9 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
 
 // Once a write of the output has failed, the run reads no further: an
 // endless text, from a pipe made as small as the system allows, ends at
-// once with status 1, having taken about a buffer of it after the failure.
+// once, with status 1 (or by SIGPIPE where an ignored one does not outlive
+// exec, as the probe finds), having taken about a buffer of it after the
+// failure.
 // On a device that fills at a chosen byte, with each printf a write of its
 // own, no write follows the one that failed.
 TEST_F(SpellerTest, LostOutputEndsTheRun)

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Runs of the programs under valgrind memcheck, down every path that a run
-# of speller can end by: any memory error, any block left allocated at exit,
-# of whatever kind but for what a failed load may leave reachable, and,
-# through the fault library, any descriptor left open, fails.  The word list speller/edge_buckets puts words in the first
-# and the last bucket of the project's table, in chains of two, so that a
-# release which misses either leaks.
+# of speller can end by: any memory error and any block left allocated at
+# exit, of whatever kind but for what a failed load may leave reachable,
+# fails, and in the paths that hold for any dictionary so does any
+# descriptor left open, which the fault library reports.  The word list
+# speller/edge_buckets puts words in the first and the last bucket of the
+# project's table, in chains of two, so that a release which misses either
+# leaks.
 #   valgrind_runs.sh ROOT FAULT_LIBRARY any SPELLER SPELLER_TIMING_OFF
 #   valgrind_runs.sh ROOT FAULT_LIBRARY shipped SPELLER SPELLER_TIMING_OFF \
 #       FAILING_UNLOAD FAILING_UNLOAD_TIMING_OFF STAIRGEN
@@ -104,7 +106,8 @@ for speller in "$timing_on" "$timing_off"; do
     exit $status
   ) || status=1
 done
-# This dictionary holds nothing, so its unload that fails leaks nothing.
+# The failing-unload dictionary stores no word of the list it is given, so
+# its unload, which fails, leaves nothing allocated.
 for speller in "$failing_on" "$failing_off"; do
   check "$speller: unload failing" 1 "$speller" "$scratch/dict" texts/short.txt
 done
