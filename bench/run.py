@@ -3,8 +3,8 @@
 come to the limits of their design, how speller stands against aspell and
 hunspell, and how its cost grows with the text.  Builds the bench preset,
 prints one table and writes it, with the breakdown drawn, to results.md
-and breakdown.png in build-bench/results/ or in the folder given: --out
-bench for the results that the tree keeps.
+and breakdown.png in results/ of the preset's build folder or in the
+folder given: --out bench for the results that the tree keeps.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
 
@@ -30,7 +30,32 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build-bench")
+PRESET = "bench"
+
+
+def binary_dir(preset):
+    """The build folder of a configure preset, read from CMakePresets.json,
+    which names it, through the presets it inherits from, first to last."""
+    with open(os.path.join(ROOT, "CMakePresets.json")) as f:
+        presets = {p["name"]: p for p in json.load(f)["configurePresets"]}
+    todo = [preset]
+    while todo:
+        p = presets[todo.pop(0)]
+        if "binaryDir" in p:
+            path = (p["binaryDir"].replace("${sourceDir}", ROOT)
+                    .replace("${sourceDirName}", os.path.basename(ROOT))
+                    .replace("${presetName}", preset))
+            if "$" in path:
+                sys.exit(f"CMakePresets.json: the {preset} preset's "
+                         f"binaryDir {p['binaryDir']} holds a macro that "
+                         "this script does not expand")
+            return os.path.normpath(os.path.join(ROOT, path))
+        inherits = p.get("inherits", [])
+        todo = ([inherits] if isinstance(inherits, str) else inherits) + todo
+    sys.exit(f"CMakePresets.json gives the {preset} preset no binaryDir")
+
+
+BUILD = binary_dir(PRESET)
 SPELLER = os.path.join(BUILD, "speller", "speller")
 TIMING_OFF = os.path.join(BUILD, "speller", "speller_timing_off")
 STAIRGEN = os.path.join(BUILD, "stairgen", "stairgen")
@@ -41,22 +66,25 @@ HEIGHT = 3000
 PROJECTS = "the project's"
 
 
+# Each target's comparison, which returns its text for the table and the
+# verdict of a row against it, by the rules of MAINTAINING.md, The
+# benchmark.
 def at_most(limit):
-    """The whole spread at or below limit."""
+    """A ratio at most limit."""
     def met(r):
         return "yes" if r.q3 <= limit else "no" if r.q1 > limit else "unclear"
     return f"<= {limit:.2f}", met
 
 
 def below(limit):
-    """The whole spread below limit."""
+    """A ratio below limit."""
     def met(r):
         return "yes" if r.q3 < limit else "no" if r.q1 >= limit else "unclear"
     return f"< {limit:.2f}", met
 
 
 def within(low, high):
-    """The whole spread between low and high."""
+    """A ratio between low and high."""
     def met(r):
         if low <= r.q1 and r.q3 <= high:
             return "yes"
@@ -65,8 +93,8 @@ def within(low, high):
 
 
 def steady(low, high, spread_low, spread_high):
-    """For the A/A row: the median between low and high, and the whole
-    spread between spread_low and spread_high."""
+    """For the A/A row: a median between low and high, and a spread
+    inside spread_low to spread_high."""
     def met(r):
         return "yes" if (low <= r.median <= high and spread_low <= r.q1
                          and r.q3 <= spread_high) else "no"
@@ -84,9 +112,9 @@ TARGETS = {
     "stairgen/putchar": at_most(1.05),
 }
 
-# Rounds of each group, and runs of each command in a round: three, which
-# the A/A row needed where the benchmark was made (MAINTAINING.md, The
-# benchmark), and ten for stairgen's short runs.
+# Rounds of each group, and runs of each command in a round, more for
+# stairgen's short runs; MAINTAINING.md, The benchmark, says why RUNS is
+# what it is.
 ROUNDS = {"breakdown": 21, "aspell": 15, "hunspell": 15, "scaling": 15,
           "stairs": 21, "dictionaries": 15, "memory": 15}
 QUICK_ROUNDS = 2
@@ -137,19 +165,16 @@ class Command:
         return usage.ru_utime + usage.ru_stime, wall
 
     def peak_kb(self):
-        """The peak resident kilobytes of one run, as GNU time reports it:
-        a child that this process spawns directly starts out with this
-        process's peak, which the kernel counts as its own."""
+        """The peak resident kilobytes of one run, as GNU time reports it,
+        for the reason that run_measured gives in test/process.h."""
         with tempfile.NamedTemporaryFile("r") as report:
             self.run(("/usr/bin/time", "-f", "%M", "-o", report.name))
             return int(report.read().split()[-1])
 
 
 class Group:
-    """Named commands measured together in rounds.  A round takes runs
-    runs of each, one of each in turn, in an order reversed every other
-    time, so that drift over the minutes weighs on both sides alike; a
-    command's figure for the round is the mean of its runs."""
+    """Named commands measured together in rounds, in the order and with
+    the mean that MAINTAINING.md, The benchmark, describes."""
 
     def __init__(self, name, commands, runs=RUNS, peaks=()):
         # With no runs a round, the group measures its peaks alone.
@@ -159,6 +184,8 @@ class Group:
         self.estimate = 0.0  # wall seconds of one round
 
     def warm_up(self):
+        """The warm-up that MAINTAINING.md, The benchmark, describes, whose
+        wall time is a round's estimate."""
         for command in self.commands.values() if self.runs else ():
             self.estimate += command.run()[1] * self.runs
         for name in self.peaks:
@@ -446,11 +473,9 @@ def dictionaries(r, stems):
 
 
 def memory(r, stems, words):
-    """Each dictionary's memory, from the peaks of untimed runs on the
-    Bible: the peak with the large list; the list's own, that peak less the
-    peak with an empty list; and that per word that size counted.  Each is
-    given with its spread over rounds, and a dictionary of one's own also
-    against the project's, round by round."""
+    """The memory rows of each dictionary, which MAINTAINING.md, The
+    benchmark, defines, from the memory group's peaks; one of one's own
+    also against the project's, round by round."""
     def figures(label):
         large = r.peaks[f"{label}, large list"]
         empty = r.peaks[f"{label}, empty list"]
@@ -604,10 +629,10 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     rounds = {n: QUICK_ROUNDS if args.quick else k for n, k in ROUNDS.items()}
 
-    print("building the bench preset", file=sys.stderr, flush=True)
-    for step in (["cmake", "--preset", "bench",
+    print(f"building the {PRESET} preset", file=sys.stderr, flush=True)
+    for step in (["cmake", "--preset", PRESET,
                   f"-DSPELLER_DICTIONARIES={';'.join(sources)}"],
-                 ["cmake", "--build", "--preset", "bench"]):
+                 ["cmake", "--build", "--preset", PRESET]):
         subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     cpu = pin()
     with tempfile.TemporaryDirectory() as scratch:

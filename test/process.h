@@ -45,8 +45,11 @@ process_result run_process(const std::vector<std::string> &argv,
                            const std::string &input = "");
 
 // run_process under GNU time, which also finds the program's peak memory.
-// A child forked from the test itself would count the test's own memory,
-// since a process's peak includes what it held before its exec.
+// The peak that wait4 reports of a child counts what it held before its
+// exec: a forked child's copy of its parent's memory, or, for one that
+// posix_spawn starts in its parent's memory, the parent's own peak. A child
+// of the test, or of bench/run.py, would so count its parent's memory; GNU
+// time's child counts only GNU time's, which is small.
 process_result run_measured(const std::vector<std::string> &argv,
                             const std::string &cwd,
                             const std::vector<std::string> &env = {});
