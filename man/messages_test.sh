@@ -8,15 +8,27 @@ set -u
 source=$1 page=$2
 status=0
 
-# The format strings of the printf calls of a file, one a line.
+# The format strings of the printf family's calls of a file, one a line:
+# printf and fprintf alike, so that a call moved to a stream still counts.
 formats() {
-  sed -n 's/.*printf("\([^"]*\)".*/\1/p' "$1"
+  sed -n 's/.*printf([^"]*"\([^"]*\)".*/\1/p' "$1"
 }
+for file in speller.cc timing.cc; do
+  [ -r "$source/speller/$file" ] || {
+    echo "no $source/speller/$file to read the messages from"
+    exit 1
+  }
+done
 
 # The failure lines: those that start with a capital letter, up to their
 # first conversion, as the page sets them in bold.
 messages=$(formats "$source/speller/speller.cc" | grep '^[A-Z]' |
   sed 's/%s.*//; s/\\n$//')
+# None found would pass against a page that lists none either.
+[ -n "$messages" ] || {
+  echo "found no failure line in speller.cc"
+  status=1
+}
 # What follows each .TP of DIAGNOSTICS, its quotes and roff markup gone.
 entries=$(awk '/^\.SH DIAGNOSTICS/ { on = 1; next } /^\.SH/ { on = 0 }
   on && tp { print; tp = 0 } on && /^\.TP/ { tp = 1 }' "$page" |
@@ -29,7 +41,12 @@ if [ "$(printf '%s\n' "$messages" | sort)" != "$(printf '%s\n' "$entries" | sort
   status=1
 fi
 
-formats "$source/speller/timing.cc" | sed 's/^\\n//; s/ *%.*//' |
+labels=$(formats "$source/speller/timing.cc" | sed 's/^\\n//; s/ *%.*//')
+[ -n "$labels" ] || {
+  echo "found no summary label in timing.cc"
+  status=1
+}
+printf '%s\n' "$labels" | grep . |
   while IFS= read -r label; do
     grep -q "^$label  *[0-9]" "$page" || {
       echo "speller(1) does not show the summary line $label"
