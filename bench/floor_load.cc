@@ -1,15 +1,13 @@
 // A floor for speller's load: every word of the list read with the same
-// formatted input into an allocation of its own, linked into one list, and
-// left to the exit; no hash, no table, no release.
+// formatted input into an entry of the dictionary's kind, an allocation of
+// its own, linked into one list, and left to the exit; no hash, no table, no
+// release.
 //   floor_load DICTIONARY
+
+#include "dictionary_internal.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-struct entry {
-    char letters[46];
-    entry *link;
-};
 
 int main(int argc, char *argv[])
 {
@@ -24,7 +22,7 @@ int main(int argc, char *argv[])
         entry *e = static_cast<entry *>(malloc(sizeof *e));
         if (e == nullptr)
             return 1;
-        if (fscanf(file, "%45s", e->letters) != 1) {
+        if (fscanf(file, WORD_FORMAT, e->letters) != 1) {
             free(e);
             break;
         }

@@ -43,7 +43,7 @@ ssize_t read_source(void *cookie, char *buffer, size_t size)
 bool obeys_rule(const char *word)
 {
     size_t length = strlen(word);
-    if (length < 1 || length > 45)
+    if (length < 1 || length > static_cast<size_t>(WORD_MAX))
         return false;
     auto letter = [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');

@@ -2,11 +2,11 @@
 //
 // Every entry of table[b] holds a word whose hash is b; a word goes to the
 // head of its chain, so a chain lists its words last loaded first.  Words are
-// stored as the file spells them: only hash and check fold the case of ASCII
-// letters.  The table owns every entry from load until unload frees them all;
-// unload leaves the heads dangling, since nothing may follow it, and always
-// succeeds.  An entry is one allocation of its own, the word read straight
-// into it; a failed load leaves what it stored in the table.
+// kept as load stores them (dictionary.h): only hash and check fold the case
+// of ASCII letters.  The table owns every entry from load until unload frees
+// them all; unload leaves the heads dangling, since nothing may follow it,
+// and always succeeds.  An entry is one allocation of its own, the word read
+// straight into it; a failed load leaves what it stored in the table.
 
 #include "dictionary_internal.h"
 
@@ -17,7 +17,6 @@
 #include <strings.h>
 
 static_assert(sizeof(unsigned int) == 4, "hash relies on 32-bit wrap-around");
-static_assert(WORD_MAX == 45, "the formats in read_word spell out WORD_MAX");
 
 entry *table[BUCKETS];
 unsigned int dsize;
@@ -126,9 +125,10 @@ static int fold(unsigned char byte)
     return byte;
 }
 
-// Reads the next word of file into letters; false when none is left.  A word
-// longer than WORD_MAX bytes is skipped whole, since storing its first
-// WORD_MAX bytes would make that prefix pass as a word of the list.
+// Reads the next word of file into letters, passing over those that load
+// skips (dictionary.h); false when none is left.  An over-long word is
+// skipped whole, since storing its first WORD_MAX bytes would make that
+// prefix pass as a word of the list.
 static bool read_word(FILE *file, char letters[WORD_MAX + 1])
 {
     for (;;) {
@@ -137,11 +137,11 @@ static bool read_word(FILE *file, char letters[WORD_MAX + 1])
         // load then fails.
         if (ferror_unlocked(file))
             return false;
-        // %45s puts its NUL at index WORD_MAX only behind a word that filled
-        // all WORD_MAX places; no byte of the word itself can land there,
-        // not even a NUL byte of the file.
+        // WORD_FORMAT puts its NUL at index WORD_MAX only behind a word that
+        // filled all WORD_MAX places; no byte of the word itself can land
+        // there, not even a NUL byte of the file.
         letters[WORD_MAX] = 'x';
-        if (fscanf(file, "%45s", letters) != 1)
+        if (fscanf(file, WORD_FORMAT, letters) != 1)
             return false;
         if (letters[WORD_MAX] != '\0')
             return true;

@@ -1,6 +1,6 @@
-// The dictionary's table and its hash, for its own source, its tests, its
-// fuzzer and the benchmark of its checks; the program goes through
-// dictionary.h.
+// The dictionary's table, its hash and the format it reads a word with, for
+// its own source, its tests, its fuzzer, the benchmark of its checks and the
+// floor of its load; the program goes through dictionary.h.
 
 #ifndef SPELLER_DICTIONARY_INTERNAL_H
 #define SPELLER_DICTIONARY_INTERNAL_H
@@ -8,6 +8,12 @@
 #include "dictionary.h"
 
 constexpr unsigned int BUCKETS = 80000;
+
+// A word of the list, at most WORD_MAX bytes, for fscanf.  A width of scanf
+// can only be written out in the format, so this is the one place that
+// spells WORD_MAX out, and the assertion keeps the two equal.
+#define WORD_FORMAT "%45s"
+static_assert(WORD_MAX == 45, "WORD_FORMAT's width is WORD_MAX");
 
 struct entry {
     char letters[WORD_MAX + 1]; // the word as the file spells it, then NUL

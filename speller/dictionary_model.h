@@ -1,10 +1,14 @@
-// A plain statement of what a word list holds, to check the dictionary
-// against: its runs of bytes between white space, those of more than 45
-// bytes left out.  It is the oracle of fuzz/dictionary_fuzz.cc.
+// A plain statement of what a word list holds by the rules of load
+// (dictionary.h), to check the dictionary against: its runs of bytes between
+// white space, those of more than WORD_MAX bytes left out.  It is the oracle
+// of fuzz/dictionary_fuzz.cc.
 
 #ifndef SPELLER_DICTIONARY_MODEL_H
 #define SPELLER_DICTIONARY_MODEL_H
 
+#include "dictionary.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,7 @@ inline std::vector<std::string> model_dictionary(const std::string &bytes)
             word += bytes[i];
             continue;
         }
-        if (!word.empty() && word.size() <= 45)
+        if (!word.empty() && word.size() <= static_cast<size_t>(WORD_MAX))
             words.push_back(word);
         word.clear();
     }

@@ -1,13 +1,16 @@
-// A second, plain statement of the word rules, to check the scanner
-// against: the words that a text yields, given as the results of its reads
-// in order, each a byte (0 to 255) or FAILED_READ for a read that yielded
-// nothing though more bytes may follow.  The end of the list is the end of
-// the text.  It is the oracle of fuzz/scanner_fuzz.cc and of the read-fault
-// sweeps of speller_fault_test.cc alike.
+// A second, plain statement of the word rules of scanner.h, to check the
+// scanner against: the words that a text yields, given as the results of its
+// reads in order, each a byte (0 to 255) or FAILED_READ for a read that
+// yielded nothing though more bytes may follow.  The end of the list is the
+// end of the text.  It is the oracle of fuzz/scanner_fuzz.cc and of the
+// read-fault sweeps of speller_fault_test.cc alike.
 
 #ifndef SPELLER_SCANNER_MODEL_H
 #define SPELLER_SCANNER_MODEL_H
 
+#include "dictionary.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,7 @@ inline std::vector<std::string> model_words(const std::vector<int> &reads)
                 return words; // the scan ends; a word in progress is lost
             if (letter(r) || (r == '\'' && !word.empty())) {
                 word += char(r);
-                if (word.size() > 45) {
+                if (word.size() > static_cast<size_t>(WORD_MAX)) {
                     word.clear();
                     state = LONG_SKIP;
                 }

@@ -22,8 +22,8 @@ inline const char *speller_untimed = SPELLER_TIMING_OFF;
 inline const std::string HEADING = "\nMISSPELLED WORDS\n\n";
 inline const std::string USAGE = "Usage: ./speller [DICTIONARY] text\n";
 
-// The summary block as a run with these counts prints it, with the five
-// times as given (all rounding to zero unless said otherwise).
+// The summary block that the tests expect of a run with these counts, with
+// the five times as given (all rounding to zero unless said otherwise).
 inline std::string summary(int64_t misspelled, unsigned int dictionary,
                            int64_t words,
                            const std::array<const char *, 5> &times = {

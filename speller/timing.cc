@@ -32,8 +32,8 @@ void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    double check_seconds, double size_seconds,
                    double unload_seconds)
 {
-    // The layout is speller(1)'s.  The total is summed unrounded and
-    // rounded once by its own format.
+    // These formats are the layout, which speller(1) shows for users.  The
+    // total is summed unrounded and rounded once by its own format.
     printf("\nWORDS MISSPELLED:     %" PRId64 "\n", misspelled_count);
     printf("WORDS IN DICTIONARY:  %u\n", dictionary_words);
     printf("WORDS IN TEXT:        %" PRId64 "\n", word_count);

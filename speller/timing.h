@@ -22,8 +22,8 @@ void sample(rusage *usage);
 // is null.
 double calculate(const rusage *before, const rusage *after);
 
-// Prints the summary block to standard output, ten lines with the blank
-// one before it and the one after it, as speller(1) shows it.
+// Prints the summary block to standard output.  Its formats in timing.cc
+// are the layout's home for the code; speller(1) shows it for users.
 void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    int64_t word_count, double load_seconds,
                    double check_seconds, double size_seconds,

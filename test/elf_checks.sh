@@ -7,10 +7,22 @@
 set -eu
 root=$1
 test=$(cd "$(dirname "$0")" && pwd)
-library=$(ls "$root"/usr/lib/*/libvorel.so.1)
+# The library by its soname, libvorel.so.N, whose N libvorel/CMakeLists.txt
+# sets: exactly one, beside the file of the full version.
+library=
+for f in "$root"/usr/lib/*/libvorel.so.*; do
+  case ${f##*/libvorel.so.} in
+  *[!0-9]* | '') ;;
+  *)
+    [ -z "$library" ] || { echo "more than one libvorel.so.N in $root"; exit 1; }
+    library=$f
+    ;;
+  esac
+done
+[ -n "$library" ] || { echo "no libvorel.so.N in $root"; exit 1; }
 sh "$test/needs_libc_only.sh" "$root/usr/bin/speller"
 sh "$test/needs_libc_only.sh" "$library"
-sh "$test/needs_libc_only.sh" "$root/usr/bin/stairgen" libvorel.so.1
+sh "$test/needs_libc_only.sh" "$root/usr/bin/stairgen" "${library##*/}"
 sh "$test/exports_only.sh" "$library" get_int
 # The stack clash line reads unknown, which fails nothing, and no option
 # leaves it out: Debian 12's build flags hold no -fstack-clash-protection,

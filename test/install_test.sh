@@ -20,6 +20,7 @@ mkdir -p "$prefix/bin" "$prefix/share/man/man1" "$prefix/lib"
 echo other > "$prefix/lib/other"
 before=$(cd "$prefix" && find . | LC_ALL=C sort)
 cmake --install "$build" --prefix "$prefix" > /dev/null
+# Where README.md's install paragraph says the install puts them.
 for f in bin/speller bin/stairgen include/vorel.h \
          share/speller/dictionaries/large share/speller/dictionaries/small \
          share/speller/dictionaries/large.copyright share/speller/texts/kjv.txt \
@@ -60,8 +61,12 @@ got=$(printf '7\n' | "$scratch/consumer/consumer")
 
 # The installed programs, stairgen finding libvorel beside it.
 data=$prefix/share/speller
-got=$(cd / && "$prefix/bin/speller" "$data/dictionaries/large" \
-  "$data/texts/short.txt" | sed -n '4,5p')
+# Through a file, since a pipe would lose speller's status.
+status=0
+(cd / && "$prefix/bin/speller" "$data/dictionaries/large" \
+  "$data/texts/short.txt") > "$scratch/speller.out" || status=$?
+[ "$status" -eq 0 ] || fail "installed speller exited with $status"
+got=$(sed -n '4,5p' "$scratch/speller.out")
 [ "$got" = "thre
 beter" ] || fail "installed speller printed: $got"
 got=$(printf '2\n' | env -u LD_LIBRARY_PATH "$prefix/bin/stairgen")
