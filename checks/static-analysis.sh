@@ -1,13 +1,15 @@
 #!/bin/sh
-# clang-tidy (settings in .clang-tidy) and cppcheck over the programs and
-# the library, a check that every source is formatted as .clang-format
-# says, and shellcheck over every shell script of the tree.  clang-tidy
-# reads the compile commands of the default build, which it configures.
+# clang-tidy (settings in .clang-tidy) and cppcheck over the programs, the
+# library and the example dictionary, a check that every source is
+# formatted as .clang-format says, and shellcheck over every shell script
+# of the tree.  clang-tidy reads the compile commands of the build of the
+# programs, which this configures with the example dictionary.  Run by
+# script/static-analysis.sh, which installs the tools.
 #   sh checks/static-analysis.sh
 set -u
 cd "$(dirname "$0")/.." || exit 1
 status=0
-cmake --preset default > /dev/null || exit 1
+cmake --preset programs -DSPELLER_DICTIONARIES=examples/sorted_words.cc > /dev/null || exit 1
 
 lists=$(mktemp -d) || exit 1
 trap 'rm -rf "$lists"' EXIT
@@ -36,9 +38,9 @@ if ! files > "$lists/files"; then
   exit 1
 fi
 listed "files in the tree" "$lists/files" || exit 1
-sources="speller/dictionary.cc speller/scanner.cc speller/timing.cc
-speller/speller.cc libvorel/vorel.cc stairgen/stairgen.cc
-examples/sorted_words.cc"
+# The sources of the programs, the library and the example dictionary,
+# which checks/sources.txt lists with their headers.
+sources=$(grep '\.cc$' checks/sources.txt) || exit 1
 
 echo "clang-tidy"
 for f in $sources; do

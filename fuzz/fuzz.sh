@@ -3,7 +3,7 @@
 # the seeds in fuzz/corpus, and fails if any of them finds a crash.  The
 # targets are the NAME_fuzz programs that fuzz/CMakeLists.txt builds, each
 # with its seeds in fuzz/corpus/NAME.
-#   cmake --preset fuzz && cmake --build --preset fuzz && sh fuzz/fuzz.sh 600
+#   sh fuzz/fuzz.sh [SECONDS]     after the build of script/fuzz.sh
 set -u
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)

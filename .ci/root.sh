@@ -1,25 +1,18 @@
 #!/bin/sh
-# Runs a row of .ci/run in a pristine Debian 12 root of one architecture,
+# Runs a step's script in a pristine Debian 12 root of one architecture,
 # made with mmdebstrap from the Debian mirrors that apt uses here, on a
-# copy of the tracked files. The root goes again whatever happens, and so
-# does the emulation of a foreign architecture that this script had to set
-# up.
-#   sh checks/chroot.sh [-o OUT_DIR] ARCH PACKAGES ITEMS
-# PACKAGES is a comma-separated list to install first, maybe empty.
-# ITEMS, the row's items, run as root in /src, the copy of the tree, by
-# checks/in-root/row.sh; what they leave in /out is copied to OUT_DIR.
-# Needs root, mmdebstrap and arch-test, and for an architecture this kernel
-# cannot run, qemu-user-static and binfmt_misc.
+# copy of the tracked files; the root goes again whatever happens, and so
+# does the emulation of a foreign architecture that this script set up.
+#   sh .ci/root.sh ARCH SCRIPT [ARG...]
+# SCRIPT runs with sh, as root, in /src, the copy of the tree, in a clean
+# environment.  Needs root, mmdebstrap and arch-test, and for arm64 on
+# another machine qemu-user-static and binfmt_misc.
 set -eu
-out=
-if [ "${1:-}" = -o ]; then
-  out=$2
-  shift 2
-fi
 arch=$1
-packages=$2
-# The hook that runs them takes the items from its environment.
-export CHROOT_ITEMS="$3"
+shift
+# The hook that runs it takes the step from its environment; its words
+# hold no quotes.
+export STEP="$*"
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 scratch=$(mktemp -d)
@@ -34,23 +27,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
-# qemu_name ARCH: the name qemu gives Debian's architecture ARCH.
-qemu_name() {
-  case $1 in
-    arm64) echo aarch64 ;;
-    armel | armhf) echo arm ;;
-    ppc64el) echo ppc64le ;;
-    *) echo "$1" ;;
-  esac
-}
-
 # Programs of a foreign architecture run under qemu-user, registered with
 # the kernel for the length of this script: the F flag has the kernel open
-# the emulator now, so that it also serves inside the new root.
+# the emulator now, so that it also serves inside the new root.  arm64 is
+# the only architecture emulated.
 if ! arch-test "$arch" > /dev/null 2>&1; then
-  qemu=$(qemu_name "$arch")
-  emulator=/usr/bin/qemu-$qemu-static
-  conf=/usr/lib/binfmt.d/qemu-$qemu.conf
+  if [ "$arch" != arm64 ]; then
+    echo "$arch programs cannot run here"
+    exit 1
+  fi
+  emulator=/usr/bin/qemu-aarch64-static
+  conf=/usr/lib/binfmt.d/qemu-aarch64.conf
   if [ ! -x "$emulator" ] || [ ! -f "$conf" ]; then
     echo "$arch programs cannot run here: install qemu-user-static"
     exit 1
@@ -63,11 +50,11 @@ if ! arch-test "$arch" > /dev/null 2>&1; then
     mounted=yes
   fi
   IFS=: read -r _ _ type offset magic mask _ _ < "$conf"
-  registered=speller-ci-$qemu
+  registered=speller-ci-aarch64
   if ! printf ':%s:%s:%s:%s:%s:%s:F' "$registered" "$type" "$offset" \
       "$magic" "$mask" "$emulator" > "$binfmt/register"; then
     registered=
-    echo "$arch programs cannot run here: binfmt_misc refused qemu-$qemu"
+    echo "$arch programs cannot run here: binfmt_misc refused qemu-aarch64"
     exit 1
   fi
   if ! arch-test "$arch" > /dev/null; then
@@ -88,18 +75,15 @@ fi
 mkdir "$scratch/src"
 git -C "$top" ls-files -z | (cd "$top" && tar --null -T - -cf -) |
   tar -xf - -C "$scratch/src"
-# mmdebstrap runs each hook with sh, the root's path as $1; the items, in
-# a clean environment, as a new login would have it.
+# mmdebstrap runs each hook with sh, the root's path as $1; the step runs
+# as a new login would have it.  Without manual pages, documents and
+# translations, which no step reads: under emulation, their triggers are
+# most of the root's making.
 # shellcheck disable=SC2016
-set -- --customize-hook='mkdir "$1/src" "$1/out"' \
-  --customize-hook="sync-in $scratch/src /src" \
-  --customize-hook='chroot "$1" env -i -C /src HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh -e checks/in-root/row.sh "$CHROOT_ITEMS"'
-[ -z "$out" ] || set -- "$@" --customize-hook="sync-out /out $out"
-# Without manual pages, documents and translations, which no step reads:
-# under emulation, their triggers are most of the root's making.
-[ -z "$packages" ] || set -- --include="$packages" "$@"
 mmdebstrap --variant=apt --architectures="$arch" \
   --dpkgopt=force-unsafe-io --dpkgopt='path-exclude=/usr/share/man/*' \
   --dpkgopt='path-exclude=/usr/share/doc/*' \
-  --dpkgopt='path-exclude=/usr/share/locale/*' "$@" \
+  --dpkgopt='path-exclude=/usr/share/locale/*' \
+  --customize-hook='mkdir "$1/src"' --customize-hook="sync-in $scratch/src /src" \
+  --customize-hook='chroot "$1" env -i -C /src HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin sh $STEP' \
   bookworm /dev/null "$scratch/sources"

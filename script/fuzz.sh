@@ -1,0 +1,11 @@
+#!/bin/sh
+# The libFuzzer targets, built with Clang under ASan and UBSan, each run
+# for SECONDS seconds (60 if not given) from the seeds of fuzz/corpus.
+#   sh script/fuzz.sh [SECONDS]
+# As root, from the root of a clone, on Debian 12.
+set -eux
+apt-get update
+DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y cmake ninja-build clang libclang-rt-14-dev
+cmake --preset fuzz
+cmake --build --preset fuzz
+sh fuzz/fuzz.sh "${1:-60}"
