@@ -15,10 +15,11 @@ echo "== lintian"
 lintian --pedantic --display-info --fail-on error,warning "../speller_${version}_$arch.changes"
 
 echo "== what each package holds"
-# Each package, then its files and links with their modes, the version
-# and the architecture's folder written as VERSION and MULTIARCH; the
-# -dbgsym packages hold debug files named for build IDs, which change with
-# every change of code, so their names are left out.
+# Each package, then its files and links, sorted, with their modes, the
+# version and the architecture's folder written as VERSION and MULTIARCH;
+# the -dbgsym packages hold debug files named for build IDs, which change
+# with every change of code, so their names are left out.
+export LC_ALL=C
 got=$(mktemp)
 trap 'rm -f "$got"' EXIT
 for deb in ../*_"$version"_*.deb; do
@@ -27,9 +28,11 @@ for deb in ../*_"$version"_*.deb; do
   dpkg-deb --contents "$deb" |
     awk -v dbgsym="${name%-dbgsym}" -v name="$name" '
       $1 !~ /^d/ && (dbgsym == name || $6 !~ /\/\.build-id\//) {
-        print "   ", $1, $6, $7, $8
+        line = "    " $1 " " $6
+        if ($7 == "->") line = line " -> " $8
+        print line
       }' |
-    sed "s|$multiarch|MULTIARCH|g; s|$version|VERSION|g"
+    sed "s|$multiarch|MULTIARCH|g; s|$version|VERSION|g" | sort -k 2
 done > "$got"
 if ! diff -u checks/package-contents.txt "$got"; then
   echo "the packages do not hold what checks/package-contents.txt lists"
