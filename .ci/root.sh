@@ -73,8 +73,8 @@ if [ ! -s "$scratch/sources" ]; then
 fi
 
 mkdir "$scratch/src"
-git -C "$top" ls-files -z | (cd "$top" && tar --null -T - -cf -) |
-  tar -xf - -C "$scratch/src"
+git -C "$top" ls-files -z > "$scratch/files"
+(cd "$top" && tar --null -T "$scratch/files" -cf -) | tar -xf - -C "$scratch/src"
 # mmdebstrap runs each hook with sh, the root's path as $1; the step runs
 # as a new login would have it.  Without manual pages, documents and
 # translations, which no step reads: under emulation, their triggers are

@@ -6,6 +6,7 @@
 # installs the cross compilers.
 #   sh checks/cross.sh ARCH...
 set -eu
+cd "$(dirname "$0")/.."
 # The package's hardening, as debian/rules asks for it.
 hardening=$(sed -n 's/^export DEB_BUILD_MAINT_OPTIONS = //p' debian/rules)
 if [ -z "$hardening" ]; then
@@ -41,7 +42,7 @@ for arch in "$@"; do
       ;;
   esac
   # As debhelper does for CMake, which reads no CPPFLAGS.
-  CFLAGS="$(buildflag CFLAGS) $(buildflag CPPFLAGS)" \
+  if ! CFLAGS="$(buildflag CFLAGS) $(buildflag CPPFLAGS)" \
     CXXFLAGS="$(buildflag CXXFLAGS) $(buildflag CPPFLAGS)" \
     LDFLAGS=$(buildflag LDFLAGS) \
     cmake -S . -B "$build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=None \
@@ -50,8 +51,11 @@ for arch in "$@"; do
     -DCMAKE_C_COMPILER="$gnu_type-gcc" -DCMAKE_CXX_COMPILER="$gnu_type-g++" \
     -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_INSTALL_LIBDIR="lib/$(host DEB_HOST_MULTIARCH)" \
-    -DBUILD_TESTING=OFF -DSPELLER_TIMING=$timing > "$build/$arch.log"
-  cmake --build "$build/$arch" >> "$build/$arch.log"
+    -DBUILD_TESTING=OFF -DSPELLER_TIMING=$timing > "$build/$arch.log" 2>&1 ||
+    ! cmake --build "$build/$arch" >> "$build/$arch.log" 2>&1; then
+    tail -n 40 "$build/$arch.log"
+    exit 1
+  fi
   if grep -i warning "$build/$arch.log"; then
     exit 1
   fi

@@ -10,6 +10,7 @@ set -u
 cd "$(dirname "$0")/.." || exit 1
 status=0
 cmake --preset programs -DSPELLER_DICTIONARIES=examples/sorted_words.cc > /dev/null || exit 1
+build=$(cmake -DPRESET=programs -P cmake/binary_dir.cmake) || exit 1
 
 lists=$(mktemp -d) || exit 1
 trap 'rm -rf "$lists"' EXIT
@@ -44,9 +45,9 @@ sources=$(grep '\.cc$' checks/sources.txt) || exit 1
 
 echo "clang-tidy"
 for f in $sources; do
+  clang-tidy -p "$build" --quiet "$f" > "$lists/tidy" 2>&1 || status=1
   # grep prints what is left, a finding.
-  if clang-tidy -p build --quiet "$f" 2>&1 |
-    grep -vE '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$'; then
+  if grep -vE '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$' "$lists/tidy"; then
     status=1
   fi
 done
@@ -65,12 +66,12 @@ fi
 
 echo "shellcheck"
 # The scripts are the tracked files named *.sh or starting with a #! line
-# that names sh or bash; those they source are found from the root.
+# that names sh or bash.
 xargs -0 awk '
   FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh( |$)/ { print FILENAME }
   { nextfile }' < "$lists/files" > "$lists/scripts"
 if listed "shell scripts" "$lists/scripts"; then
-  xargs shellcheck -x < "$lists/scripts" || status=1
+  xargs shellcheck < "$lists/scripts" || status=1
 fi
 
 [ "$status" -eq 0 ] && echo "clean"

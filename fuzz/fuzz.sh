@@ -7,7 +7,7 @@
 set -u
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-bin=$root/build-fuzz/fuzz
+bin=$(cmake -DPRESET=fuzz -P "$root/cmake/binary_dir.cmake")/fuzz || exit 1
 targets=
 for program in "$bin"/*_fuzz; do
   if [ -f "$program" ] && [ -x "$program" ]; then

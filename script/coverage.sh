@@ -1,6 +1,6 @@
 #!/bin/sh
-# Line and branch coverage of the programs and the library by the whole
-# suite, from a gcov build whose counters start at zero: what the tests
+# Line and branch coverage of the sources of checks/sources.txt by the
+# whole suite, from a gcov build whose counters start at zero: what the tests
 # need and their run first, then gcovr.  Run on demand, not in CI.  As
 # root, from the root of a clone, on Debian 12.
 set -eux
@@ -8,7 +8,7 @@ sh script/tests.sh
 DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y gcovr
 cmake --preset coverage
 cmake --build --preset coverage
-find build-coverage -name '*.gcda' -delete
+find "$(cmake -DPRESET=coverage -P cmake/binary_dir.cmake)" -name '*.gcda' -delete
 sh test/tests_ran.sh ctest --preset coverage
 # shellcheck disable=SC2046 # a filter for each source of checks/sources.txt
-gcovr -r . build-coverage $(sed 's/.*/--filter &$/' checks/sources.txt) --exclude-unreachable-branches --exclude-throw-branches --branches --txt - --print-summary
+gcovr -r . "$(cmake -DPRESET=coverage -P cmake/binary_dir.cmake)" $(sed 's/.*/--filter &$/' checks/sources.txt) --exclude-unreachable-branches --exclude-throw-branches --branches --txt - --print-summary

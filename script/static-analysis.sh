@@ -1,6 +1,7 @@
 #!/bin/sh
-# clang-tidy and cppcheck over the programs and the library, their
-# formatting, and shellcheck over every shell script (checks/static-analysis.sh).
+# clang-tidy and cppcheck over the sources of checks/sources.txt, the
+# formatting of every C and C++ file, and shellcheck over every shell
+# script (checks/static-analysis.sh).
 # As root, from the root of a clone, on Debian 12.
 set -eux
 apt-get update

@@ -3,7 +3,8 @@
 # they also serve for a cross build: what each needs at run time, what
 # libvorel exports, and the hardening of Debian's build flags.
 #   sh test/elf_checks.sh ROOT
-# ROOT holds the speller, stairgen and libvorel1 packages unpacked.
+# ROOT holds what the speller, stairgen and libvorel1 packages install,
+# unpacked or installed there.
 set -eu
 root=$1
 test=$(cd "$(dirname "$0")" && pwd)

@@ -21,7 +21,8 @@ if [ -z "$total" ]; then
   echo "$*: ctest summed up no run"
   exit 1
 fi
-skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+# A disabled test counts in neither.
+skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log")
 ran=$((total - skipped))
 echo "$ran of $total tests ran, $skipped skipped"
 [ "$ran" -gt 0 ]
