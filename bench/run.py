@@ -7,6 +7,7 @@ and breakdown.png in results/ of the preset's build folder or in the
 folder given: --out bench for the results that the tree keeps.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
+                         [--groups NAME,...]
 
 The README's Benchmark says what the options do, and MAINTAINING.md how
 the figures are taken.
@@ -16,6 +17,7 @@ import argparse
 import datetime
 import json
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -244,13 +246,43 @@ class Progress:
         self.left -= estimate
 
 
-def row(what, figure, against="", ratio=None, key=None):
+# Each group times its own commands, in rounds interleaved with the ones
+# they are compared with, since a ratio holds only between figures of the
+# same rounds: a figure taken up again from another group would pair with
+# rounds it was never in.  One program timed in two groups so reads two
+# figures, and each row names its group.
+def row(group, what, figure, against="", ratio=None, key=None):
     cells = ("", "", "") if ratio is None else (
         f"{ratio.median:.2f}", f"{ratio.q1:.2f} to {ratio.q3:.2f}",
         str(len(ratio.values)))
     target, met = TARGETS[key] if key else ("", None)
-    return (what, figure, against) + cells + (
+    return (group, what, figure, against) + cells + (
         target, met(ratio) if met else "")
+
+
+AA = "A/A: a copy of timed speller, the Bible"
+
+
+def ruled(rows):
+    """The rows with every verdict but the A/A row's withheld when that row
+    missed its band, or when the run has none, since the noise that it
+    measures then may outweigh any other row's margin; and what the run
+    says of it, or None where the verdicts stand."""
+    noise = next((r[-1] for r in rows if r[1] == AA), None)
+    if noise == "yes" or not any(r[-2] and r[1] != AA for r in rows):
+        return rows, None
+    if noise:
+        why, note = "A/A out of band", (
+            "No verdicts: the A/A row missed its band, so this machine's "
+            "noise may outweigh any margin; make the run again on a quiet "
+            "machine.")
+    else:
+        why, note = "no A/A row", (
+            "No verdicts: the breakdown group, which holds the A/A row, did "
+            "not run, so nothing measured the machine's noise; add "
+            "breakdown to --groups to have them.")
+    return [r[:-1] + (f"no verdict: {why}",) if r[-2] and r[1] != AA else r
+            for r in rows], note
 
 
 def seconds(t):
@@ -391,14 +423,16 @@ def breakdown(r, measured):
         for part, time_of in its_parts.items():
             share = r.per_round(lambda t: time_of(t) / t[run_name])
             drawn[run_name][part] = share.median * total
-            rows.append(row(f"{run_name} speller, the Bible: {part}",
+            rows.append(row(r.name,
+                            f"{run_name} speller, the Bible: {part}",
                             seconds(share.median * total),
                             f"share of {seconds(total)}", share))
         rest = r.per_round(lambda t: 1 - sum(
             f(t) for f in its_parts.values()) / t[run_name])
         drawn[run_name][REST] = rest.median * total
         note = f" ({NEGATIVE_REST})" if rest.median < 0 else ""
-        rows.append(row(f"{run_name} speller, the Bible: {REST}{note}",
+        rows.append(row(r.name,
+                        f"{run_name} speller, the Bible: {REST}{note}",
                         seconds(rest.median * total),
                         f"share of {seconds(total)}", rest))
 
@@ -413,42 +447,44 @@ def breakdown(r, measured):
          "each", "load", None),
     ]
     for what, name, floor, floor_name, key in floors:
-        rows.append(row(what, seconds(r.median(name)),
+        rows.append(row(r.name, what, seconds(r.median(name)),
                         f"{floor} {seconds(r.median(floor_name))}",
                         r.ratio(name, floor_name), key))
-    rows.append(row("A/A: a copy of timed speller, the Bible",
-                    seconds(r.median("a copy of timed")),
+    rows.append(row(r.name, AA, seconds(r.median("a copy of timed")),
                     f"timed speller {seconds(r.median('timed'))}",
                     r.ratio("a copy of timed", "timed"), "a/a"))
     # The pairs are the repetitions of the same index, which the in-process
     # benchmark ran in an order of its own, shuffled.
     unread = measured["printing_flag_unread"]
     rows.append(row(
-        "printing, the Bible, in process: the output's error flag read "
-        "after each word", seconds(printing),
+        "in process", "printing, the Bible, in process: the output's error "
+        "flag read after each word", seconds(printing),
         f"without the read {seconds(statistics.median(unread))}",
         Ratio([p / u for p, u in zip(measured["printing"], unread)])))
     return rows, drawn
 
 
-def peers(aspell, hunspell):
-    """Untimed speller against aspell and hunspell, time and peak memory,
-    and the timed one beside hunspell.  Also returns each peer's time for
-    one Bible, for the figure."""
+def peers(g):
+    """Untimed speller against aspell and hunspell, of those groups that
+    ran, time and peak memory, and the timed one beside hunspell.  Also
+    returns each peer's time for one Bible, for the figure."""
     rows, totals = [], {}
-    for r, peer, text, key, copies in (
-            (aspell, "aspell list", "the Bible x4", "untimed/aspell", 4),
-            (hunspell, "hunspell -l", "the Bible", "untimed/hunspell", 1)):
+    for name, peer, text, key, copies in (
+            ("aspell", "aspell list", "the Bible x4", "untimed/aspell", 4),
+            ("hunspell", "hunspell -l", "the Bible", "untimed/hunspell", 1)):
+        if name not in g:
+            continue
+        r = g[name]
         totals[peer] = r.median(peer) / copies
         for ours in ("untimed speller", "timed speller"):
             if ours not in r.times:
                 continue
             rows.append(row(
-                f"{ours} against {peer}, {text}: time",
+                r.name, f"{ours} against {peer}, {text}: time",
                 seconds(r.median(ours)), f"{peer} {seconds(r.median(peer))}",
                 r.ratio(ours, peer), key if ours == "untimed speller" else None))
         rows.append(row(
-            f"untimed speller against {peer}, {text}: peak memory",
+            r.name, f"untimed speller against {peer}, {text}: peak memory",
             f"{statistics.median(r.peaks['untimed speller']):.0f} KB",
             f"{peer} {statistics.median(r.peaks[peer]):.0f} KB",
             r.peak_ratio("untimed speller", peer)))
@@ -466,7 +502,7 @@ def dictionaries(r, stems):
             what = (f"speller_{stem}, {text}: start-up, load, size, unload"
                     if kind == "empty text" else
                     f"speller_{stem}, {kind}, {text}")
-            rows.append(row(what, seconds(r.median(ours)),
+            rows.append(row(r.name, what, seconds(r.median(ours)),
                             f"{PROJECTS} {seconds(r.median(kind))}",
                             r.ratio(ours, kind)))
     return rows
@@ -499,10 +535,10 @@ def memory(r, stems, words):
             what = (f"untimed {name}, the Bible with the large list "
                     f"({words[label]} words): {figure}")
             if label == PROJECTS:
-                rows.append(row(what, shown(values, unit)))
+                rows.append(row(r.name, what, shown(values, unit)))
                 continue
             theirs = ours[figure][0]
-            rows.append(row(what, shown(values, unit),
+            rows.append(row(r.name, what, shown(values, unit),
                             f"{PROJECTS} {shown(theirs, unit)}",
                             Ratio([a / b for a, b in zip(values, theirs)])))
     return rows
@@ -518,9 +554,9 @@ def scaling(r):
     x1 = r.median("x1") - r.median("empty")
     x4 = (r.median("x4") - r.median("empty")) / 4
     return [
-        row("untimed speller, the Bible x4: time per copy, beyond an "
-            "empty text", seconds(x4), f"x1 {seconds(x1)}", q),
-        row("untimed speller, the Bible x4: peak memory",
+        row(r.name, "untimed speller, the Bible x4: time per copy, beyond "
+            "an empty text", seconds(x4), f"x1 {seconds(x1)}", q),
+        row(r.name, "untimed speller, the Bible x4: peak memory",
             f"{statistics.median(r.peaks['x4']):.0f} KB",
             f"x1 {statistics.median(r.peaks['x1']):.0f} KB",
             r.peak_ratio("x4", "x1"), "x4/x1 memory"),
@@ -533,7 +569,7 @@ def stairs(r):
     for floor in ("putchar, locking left to the caller",
                   "putchar, locked once", "putchar_unlocked",
                   "fwrite, a row a call"):
-        rows.append(row(f"stairgen, height {HEIGHT}",
+        rows.append(row(r.name, f"stairgen, height {HEIGHT}",
                         seconds(r.median("stairgen")),
                         f"floor: {floor} {seconds(r.median(floor))}",
                         r.ratio("stairgen", floor),
@@ -619,11 +655,28 @@ def main():
                         metavar="SOURCE",
                         help="time speller built against this dictionary "
                         "source too, both kinds, against the project's")
+    parser.add_argument("--groups", metavar="NAME,...",
+                        help="run only the groups named, of "
+                        f"{', '.join(ROUNDS)}; each measures what it does "
+                        "in a whole run")
     args = parser.parse_args()
-    if args.quick and (os.path.realpath(args.out) ==
-                       os.path.realpath(os.path.join(ROOT, "bench"))):
+    chosen = args.groups.split(",") if args.groups else list(ROUNDS)
+    unknown = [n for n in chosen if n not in ROUNDS]
+    if unknown:
+        parser.error(f"--groups: no group {', '.join(unknown)}; the groups "
+                     f"are {', '.join(ROUNDS)}")
+    if "dictionaries" in chosen and args.groups and not args.dictionary:
+        parser.error("--groups dictionaries: that group times each "
+                     "--dictionary SOURCE against the project's, and none "
+                     "is given")
+    kept = (os.path.realpath(args.out) ==
+            os.path.realpath(os.path.join(ROOT, "bench")))
+    if kept and args.quick:
         parser.error("the figures of --quick mean nothing: they never "
                      "replace the results the tree keeps")
+    if kept and set(chosen) != set(ROUNDS):
+        parser.error("a run of some groups lacks the others' rows: it never "
+                     "replaces the results the tree keeps")
     sources = [os.path.abspath(p) for p in args.dictionary]
     stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
     os.makedirs(args.out, exist_ok=True)
@@ -648,45 +701,66 @@ def main():
         shutil.copy2(SPELLER, files["copy"])
 
         g = {name: group for name, group in groups(files, stems).items()
-             if group.commands}
+             if group.commands and name in chosen}
         if args.quick:
             for group in g.values():
                 group.runs = min(group.runs, 1)
-        words = words_loaded(stems, files["empty"])
+        words = words_loaded(stems, files["empty"]) if "memory" in g else {}
         print("warming up", file=sys.stderr, flush=True)
         for group in g.values():
             group.warm_up()
         progress = Progress(g.values(), rounds)
         for name, group in g.items():
             group.measure(rounds[name], progress)
-        print("checks and printing, in process", file=sys.stderr, flush=True)
-        measured = in_process(args.quick)
+        if "breakdown" in g:
+            print("checks and printing, in process", file=sys.stderr,
+                  flush=True)
+            measured = in_process(args.quick)
 
-    rows, drawn = breakdown(g["breakdown"], measured)
-    peer_rows, totals = peers(g["aspell"], g["hunspell"])
-    rows += peer_rows + scaling(g["scaling"]) + stairs(g["stairs"])
-    if stems:
+    rows, drawn = [], None
+    if "breakdown" in g:
+        rows, drawn = breakdown(g["breakdown"], measured)
+    peer_rows, totals = peers(g)
+    rows += peer_rows
+    if "scaling" in g:
+        rows += scaling(g["scaling"])
+    if "stairs" in g:
+        rows += stairs(g["stairs"])
+    if "dictionaries" in g:
         rows += dictionaries(g["dictionaries"], stems)
-    rows += memory(g["memory"], stems, words)
-    draw(drawn, totals, os.path.join(args.out, "breakdown.png"))
+    if "memory" in g:
+        rows += memory(g["memory"], stems, words)
+    rows, withheld = ruled(rows)
+    picture = ""
+    if drawn:
+        draw(drawn, totals, os.path.join(args.out, "breakdown.png"))
+        picture = "![Where a run spends its time](breakdown.png)\n\n"
 
-    head = ("what", "figure", "against", "ratio", "spread (IQR)", "rounds",
-            "target", "met")
+    head = ("group", "what", "figure", "against", "ratio", "spread (IQR)",
+            "rounds", "target", "met")
     lines = ["| " + " | ".join(head) + " |",
              "|" + "|".join(" --- " for _ in head) + "|"]
     lines += ["| " + " | ".join(r) + " |" for r in rows]
+    notes = ["Each group measures its own figures, in rounds interleaved "
+             "with those it compares them with, so one program timed in two "
+             "groups reads a figure in each; a ratio holds within its group."]
+    if withheld:
+        notes.append(withheld)
+    # The options as they were typed, so that the stamp says how to make
+    # the run again.
+    options = ([f"--dictionary {shlex.quote(d)}" for d in args.dictionary]
+               + ([f"--groups {shlex.quote(args.groups)}"] if args.groups
+                  else []))
     stamp = (f"Processor time (user and system) of each child, measured "
              f"{datetime.date.today().isoformat()} on processor {cpu} of "
              f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py"
-             + "".join(f" --dictionary {os.path.relpath(p, ROOT)}"
-                       for p in sources)
+             + "".join(f" {o}" for o in options)
              + "`" + (" --quick (too few rounds to trust)" if args.quick
                       else "") + ".")
-    table = "\n".join(lines) + "\n\n" + stamp + "\n"
+    table = "\n\n".join(["\n".join(lines)] + notes + [stamp]) + "\n"
     print(table)
     with open(os.path.join(args.out, "results.md"), "w") as f:
-        f.write("# Benchmark results\n\n"
-                "![Where a run spends its time](breakdown.png)\n\n" + table)
+        f.write("# Benchmark results\n\n" + picture + table)
 
 
 if __name__ == "__main__":
