@@ -7,7 +7,7 @@ and breakdown.png in results/ of the preset's build folder or in the
 folder given: --out bench for the results that the tree keeps.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
-                         [--groups NAME,...]
+                         [--groups NAME,...] [--rounds N]
 
 The README's Benchmark says what the options do, and MAINTAINING.md how
 the figures are taken.
@@ -659,6 +659,10 @@ def main():
                         help="run only the groups named, of "
                         f"{', '.join(ROUNDS)}; each measures what it does "
                         "in a whole run")
+    parser.add_argument("--rounds", type=int, metavar="N",
+                        help="N rounds of every group run, in place of each "
+                        "group's own number, for a shorter run whose "
+                        "spreads are wider")
     args = parser.parse_args()
     chosen = args.groups.split(",") if args.groups else list(ROUNDS)
     unknown = [n for n in chosen if n not in ROUNDS]
@@ -674,13 +678,18 @@ def main():
     if kept and args.quick:
         parser.error("the figures of --quick mean nothing: they never "
                      "replace the results the tree keeps")
+    if args.rounds is not None and args.rounds < 2:
+        parser.error("--rounds: a spread needs two rounds or more")
+    if kept and args.rounds is not None:
+        parser.error("a run of its own rounds is not the run the tree keeps")
     if kept and set(chosen) != set(ROUNDS):
         parser.error("a run of some groups lacks the others' rows: it never "
                      "replaces the results the tree keeps")
     sources = [os.path.abspath(p) for p in args.dictionary]
     stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
     os.makedirs(args.out, exist_ok=True)
-    rounds = {n: QUICK_ROUNDS if args.quick else k for n, k in ROUNDS.items()}
+    rounds = {n: QUICK_ROUNDS if args.quick else args.rounds or k
+              for n, k in ROUNDS.items()}
 
     print(f"building the {PRESET} preset", file=sys.stderr, flush=True)
     for step in (["cmake", "--preset", PRESET,
@@ -750,7 +759,8 @@ def main():
     # the run again.
     options = ([f"--dictionary {shlex.quote(d)}" for d in args.dictionary]
                + ([f"--groups {shlex.quote(args.groups)}"] if args.groups
-                  else []))
+                  else [])
+               + ([f"--rounds {args.rounds}"] if args.rounds else []))
     stamp = (f"Processor time (user and system) of each child, measured "
              f"{datetime.date.today().isoformat()} on processor {cpu} of "
              f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py"
