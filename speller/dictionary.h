@@ -25,11 +25,13 @@ constexpr int WORD_MAX = 45;
 // A word longer than WORD_MAX bytes, which no text can yield, is skipped and
 // not counted.  A NUL byte ends the word it is in, as a C string ends: the
 // bytes after it, up to white space, are never compared, so "cat\0dog" is
-// the word "cat".  False when the file cannot be opened, when any read of
-// it fails, even one that a later read follows with success (a directory's
-// first read fails), or when memory runs out.  An empty list loads, with no
-// word.  speller(1) states these rules for users; this comment is the
-// contract it follows.
+// the word "cat".  Its length counts them all the same, every byte up to
+// white space, so "cat", a NUL and 41 more bytes is the word "cat", and with
+// 42 more it is too long and skipped.  False when the file cannot be opened,
+// when any read of it fails, even one that a later read follows with
+// success (a directory's first read fails), or when memory runs out.  An
+// empty list loads, with no word.  speller(1) states these rules for users;
+// this comment is the contract it follows.
 bool load(const char *path);
 
 // True when some word that load stored equals word, the case of ASCII

@@ -237,6 +237,16 @@ TEST_F(SpellerTest, WordLists)
         // one.
         {"a NUL byte ends the word it is in", std::string("cat\0dog fish", 12),
          "cat dog fish\n", "dog\n" + summary(1, 2, 3)},
+        // The NUL and the bytes after it count toward the length, here
+        // WORD_MAX in all: the word "cat" is stored and counted.
+        {"a word that a NUL ends, kept at WORD_MAX bytes",
+         std::string("cat\0", 4) + std::string(41, 'x') + "\n", "cat\n",
+         summary(0, 1, 1)},
+        // One byte more after the NUL, none of them compared, and the word
+        // is too long: "cat" is neither stored nor counted.
+        {"a word that a NUL ends, skipped past WORD_MAX bytes",
+         std::string("cat\0", 4) + std::string(42, 'x') + "\n", "cat\n",
+         "cat\n" + summary(1, 0, 1)},
         // The skipped word counts for nothing, and its first 45 letters
         // are no word of the list.
         {"the longest word kept, a longer one skipped",
