@@ -105,8 +105,8 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
 // Output that cannot be written is no success, even when only one write
 // of many failed; the failure paths keep their status.  Each row runs once
 // to a pipe, to show the path it takes, once to a full device, and once
-// with its first write failing, after which the run prints nothing more,
-// though later writes would go through.
+// with one write failing, though later writes would go through: its first,
+// after which the run prints nothing more, or the one the row names.
 TEST_F(SpellerTest, OutputThatCannotBeWritten)
 {
     write("dict", "cat\n");
@@ -119,6 +119,9 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
         std::vector<std::string> args;
         std::string out;
         int status;
+        // The write of out that fails, with each printf a write of its own;
+        // when empty, the first write fails.
+        std::string failing{};
     } cases[] = {
         {{"dict", "text"}, HEADING + "dgo\n" + summary(1, 1, 2), 0},
         // The writes fail long before the last flush.
@@ -128,6 +131,12 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
          0},
         {{"dict", "absent"}, "Could not open absent.\n", 1},
         {{"nodict", "text"}, "Could not load nodict.\n", 1},
+        // A line of the summary is lost and those after it are written, so
+        // that the last flush succeeds: the error flag alone fails the run.
+        {{"dict", "text"},
+         HEADING + "dgo\n" + summary(1, 1, 2),
+         0,
+         "WORDS IN DICTIONARY:  1\n"},
     };
     for (const auto &c : cases) {
         EXPECT_TRUE(both_print(c.args, c.out, c.status)) << c.args.back();
@@ -140,10 +149,20 @@ TEST_F(SpellerTest, OutputThatCannotBeWritten)
             EXPECT_EQ(r.status, 1) << name << ", to /dev/full";
             EXPECT_EQ(r.err, "") << name << ", to /dev/full";
 
-            r = run_faulty(c.args, {"FAULT_WRITE_ONCE=1"}, program);
-            EXPECT_EQ(r.out, "") << name << ", first write failing";
-            EXPECT_EQ(r.status, 1) << name << ", first write failing";
-            EXPECT_EQ(r.err, "") << name << ", first write failing";
+            std::vector<std::string> env{"FAULT_WRITE_ONCE=1"};
+            std::string kept;
+            if (!c.failing.empty()) {
+                if (program == speller_untimed)
+                    continue; // it prints no summary to lose
+                const size_t at = c.out.find(c.failing);
+                env.push_back("FAULT_WRITE_AT=" + std::to_string(at));
+                kept = c.out;
+                kept.erase(at, c.failing.size());
+            }
+            r = run_faulty(c.args, env, program);
+            EXPECT_EQ(r.out, kept) << name << ", one write failing";
+            EXPECT_EQ(r.status, 1) << name << ", one write failing";
+            EXPECT_EQ(r.err, "") << name << ", one write failing";
         }
     }
 }

@@ -10,7 +10,8 @@
  *   FAULT_WRITE_AT=K    standard output is unbuffered, so that each output
  *                       call is a write of its own, and each write that
  *                       would reach past its byte offset K fails, as on a
- *                       device that fills up there;
+ *                       device that fills up there, or with
+ *                       FAULT_WRITE_ONCE=1 only the first such write;
  *   FAULT_ONLY_IN=NAME  faults and reports happen only in the program of that
  *                       file name, not in one that runs on the way to it,
  *                       such as valgrind's launcher;
@@ -22,9 +23,9 @@
  * At a normal exit it writes to standard error "fault not reached\n" when a
  * fault was asked for and never happened, so that a sweep knows when to
  * stop; "clock read N times\n" under FAULT_CLOCK; "N writes after the
- * failed one\n" under FAULT_WRITE_AT, the writes that the program attempted
- * after its first failed one; and "descriptor N left open\n" for each
- * descriptor from 3 to 1023 that the program opened and did not close.
+ * failed one\n" under FAULT_WRITE_AT alone, the writes that the program
+ * attempted after its first failed one; and "descriptor N left open\n" for
+ * each descriptor from 3 to 1023 that the program opened and did not close.
  * Once loaded in the program that the faults are for, it takes LD_PRELOAD
  * out of the environment, so that no child of the program inherits it.
  */
@@ -61,7 +62,8 @@ static struct {
 
 static struct {
     FILE *stream;  /* what stands in for stdout, null when nothing does */
-    long fail_at;  /* under FAULT_WRITE_AT, K; -1 under FAULT_WRITE_ONCE */
+    long fail_at;  /* under FAULT_WRITE_AT, K; -1 without it */
+    int once;      /* under FAULT_WRITE_ONCE: only one write fails */
     long written;  /* bytes written so far */
     int failed;    /* a write has failed */
     long attempts; /* writes attempted after the first failed one */
@@ -229,13 +231,12 @@ static ssize_t cookie_write(void *unused, const char *buffer, size_t size)
     (void)unused;
     if (output.failed)
         output.attempts++;
-    int fails = output.fail_at < 0
-                    ? !output.failed
-                    : output.written + (long)size > output.fail_at;
+    int fails = output.written + (long)size > output.fail_at &&
+                !(output.once && output.failed);
     if (fails) {
         output.failed = 1;
         faults.reached = 1;
-        errno = output.fail_at < 0 ? EIO : ENOSPC;
+        errno = output.once ? EIO : ENOSPC;
         return 0;
     }
     output.written += (long)size;
@@ -258,6 +259,7 @@ __attribute__((constructor)) static void arm_output(void)
     if ((!at && setting("FAULT_WRITE_ONCE") == 0) || !here())
         return;
     faults.asked = 1;
+    output.once = setting("FAULT_WRITE_ONCE") != 0;
     output.fail_at = at ? setting("FAULT_WRITE_AT") : -1;
     cookie_io_functions_t io = {NULL, cookie_write, NULL, NULL};
     output.stream = fopencookie(NULL, "w", io);
@@ -339,7 +341,7 @@ __attribute__((destructor)) static void report(void)
         (void)!write(2, message, sizeof message - 1);
     if (clock_state.scripted > 0 || setting("FAULT_CLOCK") != 0)
         say("clock read ", clock_state.reads, " times\n");
-    if (output.stream != NULL && output.fail_at >= 0)
+    if (output.stream != NULL && output.fail_at >= 0 && !output.once)
         say("", output.attempts, " writes after the failed one\n");
     for (int fd = 3; fd < 1024; fd++)
         if (!inherited[fd] && fcntl(fd, F_GETFD) != -1)
