@@ -32,11 +32,19 @@ ROUNDS = 7
 # The lines of a failing test's output that say why: a test's own
 # failure, a sanitizer's or valgrind's report, and the frames of the
 # source judged.
-WHY = re.compile(r"Failure$|^Expected|^  Actual|^Value of|^Which is|"
-                 r"^ *(got|want)|runtime error|^SUMMARY:|ERROR: \w+Sanitizer|"
+WHY = re.compile(r"Failure$|^Expected|^Actual|^Value of|^Which is|"
+                 r"^(got|want)|runtime error|^SUMMARY:|ERROR: \w+Sanitizer|"
                  r"==\d+== (Invalid|Mismatched|Conditional|Use of|"
                  r"\d+ bytes in|.*definitely lost|.*indirectly lost)|"
                  r"failed:|, want |exited with")
+# What tells two reports of one fault apart and says nothing of it: the
+# process's id and the addresses.
+NOISE = re.compile(r"==\d+==|0x[0-9a-f]+")
+# The lines of why kept for a test, and beyond them those that name the
+# source judged.
+WHY_LINES = 10
+# A case of a test run for many values, "NAME/(...)" or "NAME/N".
+CASE = re.compile(r"/(\(.*\)|\d+)$")
 
 
 def main():
@@ -121,7 +129,7 @@ def run_tests(preset, tests, sources):
         if not os.path.exists(junit):
             return 0, []
         suite = ET.parse(junit).getroot()
-    ran, broken = 0, []
+    ran, broken = 0, {}
     files = tuple(os.path.basename(s) + ":" for s in sources)
     for case in suite.iter("testcase"):
         if case.get("status") != "run" and case.find("failure") is None:
@@ -129,12 +137,34 @@ def run_tests(preset, tests, sources):
         ran += 1
         if case.find("failure") is None:
             continue
+        # The cases of one test fail alike: the first speaks for them.
+        name = CASE.sub("", case.get("name"))
+        if name in broken:
+            broken[name][0] += 1
+            continue
         out = case.findtext("system-out") or ""
-        why = [line.strip() for line in out.splitlines()
-               if WHY.search(line) or any(f in line for f in files)]
-        broken.append((case.get("name"),
-                       unique(why)[:12] or last_lines(out, 8).splitlines()))
-    return ran, broken
+        broken[name] = [1, why(out, files) or
+                        last_lines(out, 8).splitlines()]
+    return ran, [(name if n == 1 else f"{name}, {n} of its cases", lines)
+                 for name, (n, lines) in broken.items()]
+
+
+def why(out, files):
+    """The lines of a failed test's output that say why it failed, each
+    once: a report that a test quotes in its message, its lines joined by
+    escaped newlines, is cut back into lines first."""
+    picked, seen = [], set()
+    for line in out.replace("\\n", "\n").splitlines():
+        line = line.strip()
+        if not (WHY.search(line) or any(f in line for f in files)):
+            continue
+        key = NOISE.sub("", line)
+        if key not in seen:
+            seen.add(key)
+            picked.append(line[:200])
+    return (picked[:WHY_LINES]
+            + [line for line in picked[WHY_LINES:]
+               if any(f in line for f in files)][:3])
 
 
 def figures(given, rounds):
@@ -161,15 +191,6 @@ def figures(given, rounds):
         rows.append((part, what, result,
                      f"{figure} against {against}" if against else ""))
     return rows
-
-
-def unique(lines):
-    seen, kept = set(), []
-    for line in lines:
-        if line and line not in seen:
-            seen.add(line)
-            kept.append(line)
-    return kept
 
 
 def last_lines(text, n):

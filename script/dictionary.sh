@@ -7,5 +7,5 @@
 #   sh script/dictionary.sh SOURCE...
 set -eu
 apt-get update -q > /dev/null
-DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y -q cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev valgrind time python3 python3-matplotlib libbenchmark-dev > /dev/null
+DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y -q cmake ninja-build g++ clang libclang-rt-14-dev llvm libgtest-dev valgrind time python3 python3-matplotlib libbenchmark-dev > /dev/null
 python3 checks/dictionary.py "$@"
