@@ -457,7 +457,7 @@ def breakdown(r, measured):
     # benchmark ran in an order of its own, shuffled.
     unread = measured["printing_flag_unread"]
     rows.append(row(
-        "in process", "printing, the Bible, in process: the output's error "
+        "breakdown", "printing, the Bible, in process: the output's error "
         "flag read after each word", seconds(printing),
         f"without the read {seconds(statistics.median(unread))}",
         Ratio([p / u for p, u in zip(measured["printing"], unread)])))
@@ -680,6 +680,8 @@ def main():
                      "replace the results the tree keeps")
     if args.rounds is not None and args.rounds < 2:
         parser.error("--rounds: a spread needs two rounds or more")
+    if args.rounds is not None and args.quick:
+        parser.error("--quick makes rounds of its own: give it or --rounds")
     if kept and args.rounds is not None:
         parser.error("a run of its own rounds is not the run the tree keeps")
     if kept and set(chosen) != set(ROUNDS):

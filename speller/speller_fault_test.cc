@@ -106,7 +106,8 @@ TEST_F(SpellerTest, DictionaryFailsAtEveryOffset)
 // of many failed; the failure paths keep their status.  Each row runs once
 // to a pipe, to show the path it takes, once to a full device, and once
 // with one write failing, though later writes would go through: its first,
-// after which the run prints nothing more, or the one the row names.
+// after which the run prints nothing more, or the one of the summary that
+// the row names, which the untimed speller, printing no summary, skips.
 TEST_F(SpellerTest, OutputThatCannotBeWritten)
 {
     write("dict", "cat\n");

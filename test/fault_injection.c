@@ -26,8 +26,9 @@
  * failed one\n" under FAULT_WRITE_AT alone, the writes that the program
  * attempted after its first failed one; and "descriptor N left open\n" for
  * each descriptor from 3 to 1023 that the program opened and did not close.
- * Once loaded in the program that the faults are for, it takes LD_PRELOAD
- * out of the environment, so that no child of the program inherits it.
+ * In a sanitized build, once loaded in the program that the faults are
+ * for, it takes LD_PRELOAD out of the environment, so that no child of the
+ * program inherits it.
  */
 
 /* The C library's own offset size, so that fopen and fopen64 can each be
@@ -293,17 +294,28 @@ int getrusage(__rusage_who_t who, struct rusage *usage)
     return 0;
 }
 
-/* The children of the program run without the library: a sanitizer's
-   symbolizer, which is not instrumented as the library is in a sanitized
-   build, cannot load it and leaves the report without symbols, and the
-   faults are for the program alone.  A program on the way to it, such as
-   valgrind's launcher, passes the library on.  unsetenv allocates nothing,
-   which keeps the count of FAULT_MALLOC_AT the program's own. */
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED 1
+#endif
+#endif
+
+#ifdef SANITIZED
+/* In a sanitized build the children of the program run without the
+   library: a sanitizer's symbolizer, which is not instrumented as the
+   library is, cannot load it and leaves the report without symbols.  An
+   instrumented library loads into instrumented programs alone, so no
+   launcher on the way to the program, as valgrind's is in a plain build,
+   can lose it here.  unsetenv allocates nothing, which keeps the count of
+   FAULT_MALLOC_AT the program's own. */
 __attribute__((constructor)) static void leave_environment(void)
 {
     if (here())
         unsetenv("LD_PRELOAD");
 }
+#endif
 
 /* The descriptors from 3 to 1023 open when the program started, which are
    not its own to close: a runner may close them all, a shell may not. */
