@@ -45,6 +45,8 @@ WHY = re.compile(r"Failure$|^Expected|^Actual|^Value of|^Which is|"
 # What tells two reports of one fault apart and says nothing of it: the
 # process's id and the addresses.
 NOISE = re.compile(r"==\d+==|0x[0-9a-f]+")
+# A sanitizer's report, which a test may quote whole in one line.
+REPORT = re.compile(r"ERROR: \w+Sanitizer|runtime error")
 # The lines of why kept for a test, and beyond them those that name the
 # source judged.
 WHY_LINES = 10
@@ -221,23 +223,33 @@ def judged(preset, folder, tests, stems, sources, what):
 
 def why(out, files):
     """The lines of a failed test's output that say why it failed, each
-    once: a report that a test quotes in its message, its lines joined by
-    escaped newlines, is cut back into lines first, and a test's failure
-    keeps the message streamed to it, the lines up to the next blank."""
+    once: a test's failure with the message streamed to it, up to the next
+    blank line; a sanitizer's report that a test quotes in its message,
+    its lines joined by escaped newlines, cut back into its lines, of which
+    those that say what and where; and valgrind's report."""
     picked, seen, message = [], set(), False
-    for line in out.replace("\\n", "\n").splitlines():
+
+    def keep(line):
+        key = NOISE.sub("", line)
+        if key not in seen:
+            seen.add(key)
+            picked.append(line[:300])
+
+    for line in out.splitlines():
         line = line.strip()
         if line.endswith(": Failure"):
             message = True
         elif not line or line.startswith("["):
             message = False
-        if not (message or WHY.search(line)
-                or any(f in line for f in files)):
-            continue
-        key = NOISE.sub("", line)
-        if key not in seen:
-            seen.add(key)
-            picked.append(line[:200])
+        if "\\n" in line and REPORT.search(line):
+            head, _, report = line.partition('"')
+            keep(head)
+            for piece in report.split("\\n"):
+                piece = piece.strip()
+                if WHY.search(piece) or any(f in piece for f in files):
+                    keep(piece)
+        elif message or WHY.search(line) or any(f in line for f in files):
+            keep(line)
     return (picked[:WHY_LINES]
             + [line for line in picked[WHY_LINES:]
                if any(f in line for f in files)][:3])
