@@ -36,8 +36,9 @@ bool load(const char *path);
 
 // True when some word that load stored equals word, the case of ASCII
 // letters ignored; bytes 0x80 to 0xFF match only themselves.  word is the
-// run's buffer, valid for the call alone: a word of the text as next_word
-// cuts it (scanner.h), so 1 to WORD_MAX bytes, NUL-terminated.
+// run's buffer, which check reads and never writes, valid for the call
+// alone: a word of the text as next_word cuts it (scanner.h), so 1 to
+// WORD_MAX bytes, NUL-terminated, and no byte past its NUL is check's.
 bool check(const char *word);
 
 // The number of words that load stored.
