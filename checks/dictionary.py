@@ -286,6 +286,9 @@ def timed(sources, rounds):
         result = f"{ratio} ({spread}, {n} rounds)" if ratio else figure
         rows.append((part, what, result,
                      f"{figure} against {against}" if against else ""))
+    if not rows:
+        return [("time and memory", "bench/run.py", "fails",
+                 "its table holds no row")], False
     return rows, True
 
 
