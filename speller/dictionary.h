@@ -10,7 +10,9 @@
 //     the output is lost, unload alone follows, and its answer is ignored;
 //   - nothing follows unload;
 //   - none of them prints, ends the program or lets an exception out: a
-//     failure is a false answer, which the run reports.
+//     failure is a false answer, which the run reports;
+//   - none of them writes a file or leaves a process behind, and none reads
+//     or writes memory that is not its own or reads a value it never set.
 
 #ifndef SPELLER_DICTIONARY_H
 #define SPELLER_DICTIONARY_H

@@ -127,8 +127,8 @@ class SpellerTest : public ScratchFolderTest {
             if (r.out != due || r.status != status || !r.err.empty())
                 return testing::AssertionFailure()
                        << program << " printed "
-                       << testing::PrintToString(r.out) << " with status "
-                       << r.status << " and on standard error "
+                       << testing::PrintToString(r.out) << " with "
+                       << status_text(r.status) << " and on standard error "
                        << testing::PrintToString(r.err) << ", not "
                        << testing::PrintToString(due) << " with status "
                        << status;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -219,4 +220,13 @@ std::string read_file(const std::string &path)
         throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(file),
             std::istreambuf_iterator<char>()};
+}
+
+std::string status_text(int status)
+{
+    std::string text = "status " + std::to_string(status);
+    const char *name = status > 128 ? sigabbrev_np(status - 128) : nullptr;
+    if (name != nullptr)
+        text += std::string(", killed by SIG") + name;
+    return text;
 }

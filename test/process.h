@@ -28,6 +28,9 @@ child_process spawn_process(const std::vector<std::string> &argv,
                             const std::string &cwd,
                             const std::vector<std::string> &env = {});
 
+// "status N", or "status N, killed by SIGNAME" for 128 plus a signal's number.
+std::string status_text(int status);
+
 // Writes input to the child and closes its standard input, collects what it
 // writes from now on, and waits for it to end.
 process_result finish_process(child_process &child,

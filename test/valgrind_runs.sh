@@ -69,6 +69,9 @@ for speller in "$timing_on" "$timing_off"; do
   export FAULT_ONLY_IN="${speller##*/}"
   check "$speller: the short text with words in the first and last buckets" 0 "$speller" speller/edge_buckets texts/short.txt
   check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
+  # A release that misses what only a long list makes, such as a table
+  # grown past its first size, leaks here alone.
+  check "$speller: the short text with the large list" 0 "$speller" dictionaries/large texts/short.txt
   check "$speller: no argument" 1 "$speller"
   # A failed load may leave what it stored until the exit, still reachable.
   leaks=definite,indirect,possible

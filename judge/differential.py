@@ -1,0 +1,384 @@
+"""Runs of a judged speller compared byte for byte with the project's own on
+the same list and text: bounded runs in folders of their own, the random
+lists and texts of the differential fuzz, and the shrinking of a mismatch
+to a small list and text that still show it."""
+
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+from concurrent.futures import ProcessPoolExecutor
+
+WORD_MAX = 45
+# Processor times differ from run to run; the rest of the output is compared.
+TIMES = re.compile(rb"(TIME IN [A-Za-z]+: +)[0-9]+\.[0-9]{2}\n")
+SIZE_LINE = re.compile(rb"WORDS IN DICTIONARY: +(\d+)")
+WHITE = [b" ", b"\n", b"\t", b"\r\n", b"\v", b"\f", b"  \n\n"]
+# Bytes between the words of a text: punctuation, digits, high bytes, NULs.
+DELIMITERS = [b" ", b"\n", b", ", b". ", b"; ", b"!\n", b" - ", b"\t",
+              b"\x00", b"\xe9", b"\x80", b"\xff", b" 1 ", b"\"", b"' "]
+# How many runs and seconds the shrinking of one mismatch may take.
+SHRINK_RUNS = 400
+SHRINK_SECONDS = 30
+# How long a run stopped at its bound has to say where it was.
+STOP_SECONDS = 5
+
+
+class Outcome:
+    """What one bounded run did: its output, its status (128 plus the
+    signal that ended it), and what it left behind."""
+
+    def __init__(self, out, err, status, timed_out, left):
+        self.out, self.err, self.status = out, err, status
+        self.timed_out = timed_out
+        self.left = left  # sentences, one for each thing left behind
+
+    def masked(self):
+        return TIMES.sub(rb"\g<1>0.00\n", self.out)
+
+
+def run_bounded(argv, bound, cwd=None, env=None, stop=None):
+    """Runs argv in an empty folder of its own, or in cwd, in a session of
+    its own so that all it starts can be found and stopped: after bound
+    seconds the whole session is killed, given first the signal stop, if
+    any, and a few seconds to say where it was.  Files left in the folder
+    and processes left running are told in the outcome, then removed."""
+    own = cwd is None
+    folder = tempfile.mkdtemp(prefix="judge-run-") if own else cwd
+    try:
+        child = subprocess.Popen(argv, cwd=folder, env=env,
+                                 stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE,
+                                 start_new_session=True)
+        timed_out, pending, left = False, False, []
+        try:
+            out, err = child.communicate(timeout=bound)
+        except subprocess.TimeoutExpired:
+            # A process it left running may hold its output open: then it
+            # has ended, and what it left is told, not a time.
+            timed_out = child.poll() is None
+            pending = True
+            if timed_out and stop is not None:
+                child.send_signal(stop)
+                try:
+                    out, err = child.communicate(timeout=STOP_SECONDS)
+                    pending = False
+                except subprocess.TimeoutExpired:
+                    pass
+        left += [f"left process {pid} ({name}) running"
+                 for pid, name in session_members(child.pid)]
+        kill_session(child.pid)
+        if pending:
+            out, err = b"", b""
+            try:
+                out, err = child.communicate(timeout=5)
+            except subprocess.TimeoutExpired:
+                left.append("left a process outside its session, holding "
+                            "its output")
+                child.kill()
+                for stream in (child.stdout, child.stderr):
+                    stream.close()
+                child.wait()
+        status = child.returncode
+        if status < 0:
+            status = 128 - status
+        if own:
+            for name in sorted(os.listdir(folder)):
+                left.append(f"left {name!r} in its working folder")
+        return Outcome(out, err, status, timed_out, left)
+    finally:
+        if own:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+def session_members(sid):
+    """The processes of session sid that still run, as (pid, name)."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        name = stat[stat.find(b"(") + 1:stat.rfind(b")")].decode(
+            errors="replace")
+        fields = stat[stat.rfind(b")") + 2:].split()
+        # After the name: state, ppid, pgrp, session.  A zombie has ended.
+        if int(fields[3]) == sid and fields[0] != b"Z":
+            members.append((int(entry), name))
+    return members
+
+
+def kill_session(sid):
+    for pid, _ in session_members(sid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def signal_name(status):
+    if status > 128:
+        try:
+            return signal.Signals(status - 128).name
+        except ValueError:
+            pass
+    return None
+
+
+def compare(theirs, ours):
+    """How the judged run differs from the project's: None when it does
+    not, else (rule, sentence)."""
+    if ours.timed_out:
+        return "timeout", "did not end within its bound"
+    name = signal_name(ours.status)
+    if name and not signal_name(theirs.status):
+        return "ends", f"was killed by {name}"
+    if ours.err and not theirs.err:
+        return "prints", "wrote on standard error"
+    if ours.status != theirs.status:
+        return "ends", f"ended with status {ours.status}, not {theirs.status}"
+    a, b = theirs.masked(), ours.masked()
+    if a != b:
+        sa, sb = SIZE_LINE.search(a), SIZE_LINE.search(b)
+        if sa and sb and sa.group(1) != sb.group(1) and \
+                SIZE_LINE.sub(b"", a) == SIZE_LINE.sub(b"", b):
+            return "size", (f"counted {sb.group(1).decode()} words, not "
+                            f"{sa.group(1).decode()}")
+        return "answers", "listed other words"
+    if ours.left:
+        return "leaves", "; ".join(ours.left)
+    return None
+
+
+def differing_lines(theirs, ours, most=6):
+    """The lines where the two outputs differ, the project's first."""
+    a = theirs.masked().decode(errors="backslashreplace").splitlines()
+    b = ours.masked().decode(errors="backslashreplace").splitlines()
+    shown = []
+    for i in range(max(len(a), len(b))):
+        x = a[i] if i < len(a) else "(nothing)"
+        y = b[i] if i < len(b) else "(nothing)"
+        if x != y:
+            shown.append(f"line {i + 1}: the project's {x!r}, yours {y!r}")
+        if len(shown) == most:
+            break
+    return shown
+
+
+class Pair:
+    """A work item: the project's program and the judged one, each given
+    the list and the text, with the bound scaled from the project's time."""
+
+    def __init__(self, theirs, ours, scale, floor):
+        self.theirs, self.ours = theirs, ours
+        self.scale, self.floor = scale, floor
+
+    def run(self, folder, words, text):
+        lst, txt = os.path.join(folder, "list"), os.path.join(folder, "text")
+        with open(lst, "wb") as f:
+            f.write(words)
+        with open(txt, "wb") as f:
+            f.write(text)
+        start = time.monotonic()
+        theirs = run_bounded([self.theirs, lst, txt], 600)
+        bound = max(self.floor, self.scale * (time.monotonic() - start))
+        ours = run_bounded([self.ours, lst, txt], bound)
+        return theirs, ours
+
+
+# The generators of lists and texts.
+
+def random_word(rng, pool):
+    kind = rng.random()
+    if kind < 0.5 and pool:
+        word = rng.choice(pool)
+    elif kind < 0.7:
+        n = rng.choice([1, 2, 3, WORD_MAX - 1, WORD_MAX, WORD_MAX + 1,
+                        rng.randint(1, WORD_MAX)])
+        word = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz'")
+                       for _ in range(n))
+        word = "x" + word[1:]
+    else:
+        word = rng.choice(pool) if pool else "cat"
+        word += rng.choice(["'s", "s", "'", "ed"])
+    return recase(rng, word).encode()
+
+
+def recase(rng, word):
+    mode = rng.random()
+    if mode < 0.6:
+        return word
+    if mode < 0.75:
+        return word.upper()
+    if mode < 0.85:
+        return word.capitalize()
+    return "".join(c.upper() if rng.random() < 0.5 else c for c in word)
+
+
+def near_miss(rng, word):
+    """word one letter off: changed, dropped or added."""
+    if not word:
+        return b"a"
+    i = rng.randrange(len(word))
+    letter = bytes([rng.choice(b"abcdefghijklmnopqrstuvwxyz")])
+    how = rng.randrange(3)
+    if how == 0:
+        return word[:i] + letter + word[i + 1:]
+    if how == 1 and len(word) > 1:
+        return word[:i] + word[i + 1:]
+    return word[:i] + letter + word[i:]
+
+
+def random_list(rng, pool):
+    words = [random_word(rng, pool) for _ in range(rng.randint(0, 30))]
+    for _ in range(rng.randint(0, 3)):
+        if words:
+            odd = rng.random()
+            if odd < 0.3:  # a word that a NUL ends
+                w = rng.choice(words)
+                pad = rng.randint(0, max(0, WORD_MAX + 1 - len(w)))
+                words.append(w + b"\x00" + b"x" * pad)
+            elif odd < 0.5:  # high bytes, which fold to nothing
+                words.append(rng.choice([b"caf\xe9", b"\xc9t\xe9",
+                                         b"\xff", b"na\xefve"]))
+            else:  # a repeat, anywhere, or a case variant
+                w = rng.choice(words)
+                words.insert(rng.randint(0, len(words)),
+                             recase(rng, w.decode(errors="ignore")).encode()
+                             if rng.random() < 0.4 else w)
+    if words and rng.random() < 0.3:  # a repeat at the end
+        words.append(words[-1])
+    out = rng.choice([b"", b"\n", b" \t"])
+    for w in words:
+        out += w + rng.choice(WHITE)
+    if out.endswith(b"\n") and rng.random() < 0.3:
+        out = out[:-1]
+    return out
+
+
+def random_text(rng, pool, listed):
+    parts = []
+    known = [w for w in re.split(rb"[ \t\n\v\f\r]+", listed) if w]
+    for _ in range(rng.randint(0, 40)):
+        kind = rng.random()
+        if kind < 0.4 and known:
+            w = rng.choice(known).split(b"\x00")[0]
+            w = recase(rng, w.decode(errors="ignore")).encode()
+        elif kind < 0.6 and known:
+            w = near_miss(rng, rng.choice(known).split(b"\x00")[0])
+        else:
+            w = random_word(rng, pool)
+        parts.append(w + rng.choice(DELIMITERS))
+    return b"".join(parts)
+
+
+def chunks(data, separators):
+    """data cut after each run of separator bytes, so that the pieces
+    joined give data again."""
+    return [m.group(0) for m in
+            re.finditer(rb"[^" + separators + rb"]*[" + separators + rb"]*",
+                        data, re.S) if m.group(0)]
+
+
+LIST_SEPARATORS = rb" \t\n\v\f\r"
+TEXT_SEPARATORS = rb"^A-Za-z'"
+
+
+def shrink(pair, folder, words, text, rule):
+    """A smaller list and text on which the judged run still differs from
+    the project's by the same rule: pieces of either taken out while it
+    does, within SHRINK_RUNS runs and SHRINK_SECONDS."""
+    pieces = [chunks(words, LIST_SEPARATORS),
+              [m.group(0) for m in re.finditer(
+                  rb"[A-Za-z'0-9]*[^A-Za-z'0-9]*", text, re.S)
+               if m.group(0)]]
+    runs, deadline = 0, time.monotonic() + SHRINK_SECONDS
+
+    def same(candidate):
+        nonlocal runs
+        runs += 1
+        theirs, ours = pair.run(folder, b"".join(candidate[0]),
+                                b"".join(candidate[1]))
+        d = compare(theirs, ours)
+        return d is not None and d[0] == rule
+
+    for side in (0, 1, 0, 1):
+        n = 2
+        while len(pieces[side]) >= 1 and runs < SHRINK_RUNS and \
+                time.monotonic() < deadline:
+            size = max(1, len(pieces[side]) // n)
+            reduced = False
+            for start in range(0, len(pieces[side]), size):
+                trial = list(pieces)
+                trial[side] = pieces[side][:start] + \
+                    pieces[side][start + size:]
+                if same(trial):
+                    pieces = trial
+                    reduced = True
+                    break
+                if runs >= SHRINK_RUNS or time.monotonic() >= deadline:
+                    break
+            if not reduced:
+                if size == 1:
+                    break
+                n = min(len(pieces[side]), n * 2)
+    return b"".join(pieces[0]), b"".join(pieces[1])
+
+
+class Mismatch:
+    def __init__(self, rule, sentence, words, text, theirs, ours):
+        self.rule, self.sentence = rule, sentence
+        self.words, self.text = words, text
+        self.theirs, self.ours = theirs, ours
+
+
+def fuzz(pairs, seconds, seed, pool, jobs=None):
+    """Random lists and texts for the seconds given, each case run by the
+    pairs in turn, in jobs processes of their own, since threads that start
+    processes wait on each other; the smallest mismatch found, shrunk, or
+    None, and the number of cases run."""
+    jobs = jobs or os.cpu_count() or 1
+    with ProcessPoolExecutor(jobs) as workers:
+        results = list(workers.map(
+            fuzz_worker, [(pairs, seconds, seed * 1000 + k, pool)
+                          for k in range(jobs)]))
+    count = sum(n for _, n in results)
+    found = [f for f, _ in results if f is not None]
+    if not found:
+        return None, count
+    rule, which, words, text = min(found, key=lambda f: len(f[2]) + len(f[3]))
+    pair = pairs[which]
+    with tempfile.TemporaryDirectory(prefix="judge-shrink-") as folder:
+        if rule != "timeout":
+            words, text = shrink(pair, folder, words, text, rule)
+        theirs, ours = pair.run(folder, words, text)
+    d = compare(theirs, ours) or (rule, "differs")
+    return Mismatch(d[0], d[1], words, text, theirs, ours), count
+
+
+def fuzz_worker(job):
+    """One process of the fuzz: its first mismatch as (rule, the pair's
+    index, list, text), or None, and the cases it ran."""
+    pairs, seconds, seed, pool = job
+    rng = random.Random(seed)
+    deadline = time.monotonic() + seconds
+    count = 0
+    with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
+        while time.monotonic() < deadline:
+            words = random_list(rng, pool)
+            text = random_text(rng, pool, words)
+            which = count % len(pairs)
+            theirs, ours = pairs[which].run(folder, words, text)
+            count += 1
+            d = compare(theirs, ours)
+            if d is not None:
+                return (d[0], which, words, text), count
+    return None, count

@@ -1,0 +1,806 @@
+#!/usr/bin/env python3
+"""The judge of a dictionary of one's own: each SOURCE, a C++ file that
+defines the four operations of speller/dictionary.h, built into speller in
+a plain build and an ASan and UBSan one, and held to every rule of that
+header: its answers compared with the project's on real and random work,
+its word guarded, its memory checked by valgrind and the sanitizers, its
+runs bounded in time, what it leaves behind looked for, and the tests
+that hold for any dictionary run.  Then, for each source whose rules
+hold, its time and memory against the project's.
+
+    python3 judge/judge.py [--no-timing] [--rounds N] [--fuzz-seconds S]
+                           [--seed N] [--json FILE] SOURCE...
+
+Exit status: 0 when every rule holds for every source, 1 when one fails,
+2 when nothing could be judged (usage, a tool or a build of the project
+missing).  script/dictionary.sh installs what it needs and runs it.
+"""
+
+import argparse
+import ctypes
+import fcntl
+import glob
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import textwrap
+import time
+import xml.etree.ElementTree as ET
+
+import differential
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The judge's own folder: its builds, the copies of the sources, the report.
+HOME = os.path.join(ROOT, "build-judge")
+BUILDS = (("default", "plain"), ("sanitize", "ASan and UBSan"))
+LARGE = os.path.join(ROOT, "dictionaries", "large")
+SMALL = os.path.join(ROOT, "dictionaries", "small")
+BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
+SHORT = os.path.join(ROOT, "texts", "short.txt")
+# A judged run may take this many times the project's on the same work, and
+# never less than FLOOR seconds; a sanitized one SLOWER times more.  The
+# guarded run spends most of its time guarding, the same for any dictionary,
+# so its bound is GUARDED_SCALE times the project's own guarded run.
+SCALE = 50
+FLOOR = 10
+SLOWER = 4
+GUARDED_SCALE = 5
+# The bound of one test of the suite, which runs many cases.
+TEST_BOUND = 300
+ROUNDS = 7
+FUZZ_SECONDS = 20
+WIDTH = 100
+# A source's name before its extension, as speller/CMakeLists.txt takes it.
+STEM = re.compile(r"^[A-Za-z0-9_]+$")
+# Lock shared by every judge on this machine, taken for the timing alone.
+TIMING_LOCK = os.path.join(tempfile.gettempdir(), "speller-judge-timing.lock")
+# prctl's option that makes the judge the parent of every orphan below it.
+PR_SET_CHILD_SUBREAPER = 36
+
+# Each rule, in the words of dictionary.h where it states it.
+RULES = {
+    "build": "one C++ source that includes dictionary.h and defines load, "
+             "check, size and unload, and nothing the run defines",
+    "answers": "check: true when some word that load stored equals word, the "
+               "case of ASCII letters ignored; bytes 0x80 to 0xFF match only "
+               "themselves",
+    "size": "size: the number of words that load stored",
+    "word-written": "check: word is the run's buffer, which check reads and "
+                    "never writes",
+    "read-past-nul": "check: no byte past its NUL is check's",
+    "word-kept": "check: word is valid for the call alone",
+    "memory": "none of them reads or writes memory that is not its own or "
+              "reads a value it never set",
+    "unload": "unload: releases all that load took",
+    "read-error": "load: false when any read of the list fails, even one "
+                  "that a later read follows with success",
+    "prints": "none of them prints",
+    "ends": "none of them ends the program or lets an exception out",
+    "leaves": "none of them writes a file or leaves a process behind",
+    "timeout": "each run ends within a bound scaled from the project's "
+               f"time on the same work ({SCALE} times, the guarded run "
+               f"{GUARDED_SCALE} times), and {FLOOR} s at least",
+}
+
+# What a report says, and the rule it tells of; the first that matches.
+REPORT_RULES = (
+    (re.compile(r"guarded_check: check wrote"), "word-written"),
+    (re.compile(r"guarded_check: check read past"), "read-past-nul"),
+    (re.compile(r"guarded_check: check read before"), "memory"),
+    (re.compile(r"guarded_check: check read a word after"), "word-kept"),
+    (re.compile(r"guarded_check: check answers"), "answers"),
+    (re.compile(r"LeakSanitizer|definitely lost|indirectly lost|"
+                r"possibly lost|still reachable|in use at exit|"
+                r"descriptor \d+ left open"), "unload"),
+    (re.compile(r"AddressSanitizer|runtime error|Invalid (read|write|free)|"
+                r"Conditional jump|Use of uninitialised|Mismatched free|"
+                r"uninitialised value|double free|free\(\): invalid|"
+                r"malloc\(\): |corrupted (size|double-linked)|munmap_chunk"),
+     "memory"),
+)
+# What the test's own comparisons show of a source that printed: standard
+# error holding more than the fault library writes, or a line after one of
+# valgrind's runs that ended as due and is not valgrind's.
+PRINTED = re.compile(r'on standard error "[^"]|Which is: "(?!clock read|'
+                     r'fault not reached|\d+ writes|descriptor|Could not|'
+                     r'Error reading|Usage|\\n)[^"\\]|'
+                     r"exit status (\d+), expected \1\n(?!==)\S")
+# The lines of a report worth keeping: what went wrong and where.
+REPORT_LINES = re.compile(
+    r"guarded_check:|ERROR: \w+Sanitizer|runtime error|SUMMARY:|"
+    r"==\d+== +(Invalid|Conditional|Use of|Mismatched|\d[\d,]* bytes)|"
+    r"definitely lost|multiple definition|undefined reference|error:|"
+    r"left open|Failure$|^Expected|^Actual|^Value of|^Which is| printed |"
+    r"exit status \d+, expected")
+
+
+def main():
+    args = parse()
+    if isinstance(args, int):
+        return args
+    os.makedirs(HOME, exist_ok=True)
+    # Orphans of a dictionary, or of a test killed at its bound, become the
+    # judge's children, so that none is left running when it ends.
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1,
+                                                0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+    with open(os.path.join(HOME, "lock"), "a") as lock:
+        if not try_lock(lock):
+            say(f"another judge is using {rel(HOME)}: waiting for it to end")
+            fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            return judge(args)
+        finally:
+            reap()
+
+
+def parse():
+    parser = argparse.ArgumentParser(
+        prog="sh script/dictionary.sh",
+        description=__doc__.split("\n\n")[0],
+        epilog="Exit status: 0 when every rule holds, 1 when a rule fails, "
+               "2 when nothing could be judged.")
+    parser.add_argument("--no-timing", action="store_true",
+                        help="judge the rules alone, without the timing")
+    parser.add_argument("--rounds", type=int, default=ROUNDS, metavar="N",
+                        help=f"rounds of the timing, two or more ({ROUNDS})")
+    parser.add_argument("--fuzz-seconds", type=float, default=FUZZ_SECONDS,
+                        metavar="S", help="seconds of the differential fuzz "
+                        f"for each source ({FUZZ_SECONDS})")
+    parser.add_argument("--seed", type=int, metavar="N",
+                        help="the fuzz's seed, which the report names")
+    parser.add_argument("--json", metavar="FILE",
+                        help="also write the verdicts to FILE as JSON")
+    parser.add_argument("sources", nargs="+", metavar="SOURCE")
+    try:
+        args = parser.parse_args()
+    except SystemExit as e:
+        return 0 if e.code == 0 else 2
+    if args.rounds < 2:
+        print("--rounds: a spread needs two rounds or more")
+        return 2
+    stems = []
+    for given in args.sources:
+        stem = os.path.splitext(os.path.basename(given))[0]
+        if not os.path.isfile(given):
+            print(f"{given}: no such file")
+            return 2
+        if not STEM.match(stem):
+            print(f"{given}: a source's name is letters, digits and "
+                  "underscores before its extension")
+            return 2
+        if stem in stems:
+            print(f"{given}: two sources are named {stem}")
+            return 2
+        stems.append(stem)
+    for tool in ("cmake", "ninja", "ctest", "valgrind", "clang++"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is missing: sh script/dictionary.sh installs it")
+            return 2
+    args.stems = stems
+    if args.seed is None:
+        args.seed = random.randrange(1 << 30)
+    return args
+
+
+class Source:
+    """A dictionary judged: its path as given, its copy, its verdicts."""
+
+    def __init__(self, given, stem):
+        self.given, self.stem = given, stem
+        self.copy = os.path.join(HOME, "sources",
+                                 stem + os.path.splitext(given)[1])
+        self.broken = {}  # rule: {"case", "place", "seen_by"}
+        self.log = []  # (title, text) for the Markdown report
+        self.built = True
+        # A run stopped at its bound, or one that left a process or a file:
+        # the suite, which runs it thousands of times, is not run.
+        self.stopped = ""
+        self.printed = set()  # lines it wrote of its own, to know them again
+
+    def breaks(self, rule, case, seen_by, report=""):
+        place = self.place(report)
+        entry = self.broken.setdefault(
+            rule, {"case": case, "place": place, "seen_by": []})
+        if not entry["place"]:
+            entry["place"] = place
+        if seen_by not in entry["seen_by"]:
+            entry["seen_by"].append(seen_by)
+
+    def place(self, report):
+        """The first line of this source that a report names."""
+        name = re.escape(os.path.basename(self.copy))
+        m = re.search(rf"{name}:(\d+)", report)
+        return f"{self.given}:{m.group(1)}" if m else ""
+
+
+def judge(args):
+    start = time.monotonic()
+    sources = [Source(g, s) for g, s in zip(args.sources, args.stems)]
+    folder = os.path.join(HOME, "sources")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    # A copy is as new as the judge's run, whatever the source's date, and
+    # its path is a plain one whatever the source's.
+    for s in sources:
+        shutil.copyfile(s.given, s.copy)
+
+    builds = {}
+    for preset, what in BUILDS:
+        step(start, f"building the {what} build in "
+             f"{rel(os.path.join(HOME, preset))}")
+        b = build(preset, [s for s in sources if s.built])
+        if isinstance(b, str):
+            print(b)
+            return 2
+        builds[preset] = b
+    judged = [s for s in sources if s.built]
+    plain, sanitized = builds["default"], builds["sanitize"]
+
+    for s in judged:
+        step(start, f"{s.stem}: its answers against the project's, on the "
+             "Bible, the texts of the timing and random work")
+        own_checks(s, plain, sanitized, args)
+    for preset, what in BUILDS:
+        ready = [s for s in judged if not s.stopped]
+        if ready:
+            step(start, f"the tests that hold for any dictionary, {what}")
+            run_tests(builds[preset], preset, what, ready)
+
+    timing = {}
+    holding = [s for s in sources if not s.broken]
+    if holding and not args.no_timing:
+        step(start, "time and memory against the project's dictionary, "
+             f"{args.rounds} rounds")
+        timing = timed(holding, args.rounds)
+    status = 1 if any(s.broken for s in sources) or \
+        timing.get("failed") else 0
+    report(sources, timing, args, status, time.monotonic() - start)
+    return status
+
+
+def try_lock(lock):
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        return False
+
+
+def build(preset, sources):
+    """Configures and builds the preset in the judge's folder with the
+    sources: the project's programs, and each source's, which a source that
+    fails leaves out, its row saying why.  The build's paths, or a sentence
+    saying why the project's own parts could not be built."""
+    folder = os.path.join(HOME, preset)
+    b = {"folder": folder, "name": dict(BUILDS)[preset],
+         "timed": f"{folder}/speller/speller",
+         "untimed": f"{folder}/speller/speller_timing_off"}
+    # The source's objects and programs go, so that no earlier build of a
+    # source of the same name can stand in for this one's.
+    for s in sources:
+        for old in glob.glob(f"{folder}/speller/CMakeFiles/*_{s.stem}"
+                             "*.dir") + \
+                glob.glob(f"{folder}/speller/*_{s.stem}") + \
+                glob.glob(f"{folder}/speller/*_{s.stem}_timing_off"):
+            if os.path.isdir(old):
+                shutil.rmtree(old)
+            elif os.path.exists(old):
+                os.remove(old)
+    log = configure(preset, folder, sources)
+    if log is not None:
+        return f"the {preset} build could not be configured:\n{log}"
+    log = cmake_build(folder, ["speller", "speller_timing_off",
+                               "guarded_check", "fault_injection"])
+    if log is not None:
+        return f"the project's own programs did not build:\n{tail(log, 30)}"
+    mine = [t for s in sources for t in targets(s)]
+    if mine:
+        cmake_build(folder, mine, keep_going=True)
+    failed = [s for s in sources if not all(
+        os.path.exists(f"{folder}/speller/{t}") for t in targets(s))]
+    for s in failed:
+        log = cmake_build(folder, targets(s)) or ""
+        s.built = False
+        s.log.append((f"the {preset} build", log))
+        s.breaks("build", "\n".join(build_errors(log, s)), f"the {preset} build",
+                 log)
+    if failed:
+        log = configure(preset, folder, [s for s in sources if s.built])
+        if log is not None:
+            return f"the {preset} build could not be configured:\n{log}"
+    log = cmake_build(folder, ["speller_tests"])
+    if log is not None:
+        return f"the tests did not build:\n{tail(log, 30)}"
+    return b
+
+
+def targets(s):
+    return [f"speller_{s.stem}", f"speller_{s.stem}_timing_off",
+            f"guarded_check_{s.stem}"]
+
+
+def configure(preset, folder, sources):
+    copies = ";".join(s.copy for s in sources)
+    done = subprocess.run(
+        ["cmake", "--preset", preset, "-B", folder, "-DREQUIRE_TEST_TOOLS=OFF",
+         f"-DSPELLER_DICTIONARIES={copies}"],
+        cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return None if done.returncode == 0 else tail(done.stdout, 30)
+
+
+def cmake_build(folder, names, keep_going=False):
+    argv = ["cmake", "--build", folder, "--target", *names]
+    if keep_going:
+        argv += ["--", "-k", "0"]
+    done = subprocess.run(argv, cwd=ROOT, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
+    return None if done.returncode == 0 else done.stdout
+
+
+def build_errors(log, s):
+    """What a failed build says of its failure: the compiler's and the
+    linker's error lines, the copy's path given back as the source's."""
+    lines = [line.replace(s.copy, s.given) for line in log.splitlines()
+             if re.search(r"\berror\b|multiple definition|undefined "
+                          r"reference", line) and "ninja:" not in line]
+    return [line[:300] for line in lines[:6]] or tail(log, 10).splitlines()
+
+
+def own_checks(s, plain, sanitized, args):
+    """The judge's own bounded runs of the source's programs against the
+    project's: check's word guarded, the works of the timing with
+    valgrind's and the sanitizers' memory on the large list, what a run
+    leaves behind, and the differential fuzz."""
+    empty = os.path.join(HOME, "empty")
+    open(empty, "w").close()
+    # First, since a run that does not end is named here with the
+    # operation and the word it was on.
+    guarded(s, sanitized, LARGE, BIBLE, "the Bible on the large list")
+    works = ((LARGE, BIBLE, "the Bible on the large list"),
+             (LARGE, empty, "an empty text on the large list"),
+             (empty, BIBLE, "the Bible on an empty list"),
+             (SMALL, SHORT, "the short text on the small list"))
+    for lst, txt, what in works:
+        for b, kind, program in (
+                (plain, "timed", f"speller_{s.stem}"),
+                (plain, "untimed", f"speller_{s.stem}_timing_off"),
+                (sanitized, "untimed", f"speller_{s.stem}_timing_off")):
+            if s.stopped:
+                return
+            slower = SLOWER if b is sanitized else 1
+            pair = differential.Pair(plain[kind], f"{b['folder']}/speller/"
+                                     f"{program}", SCALE * slower, FLOOR)
+            compared(s, pair, sanitized, lst, txt,
+                     f"{what} ({kind}, {b['name']})")
+    traced(s, plain)
+    if s.stopped:
+        return
+    pairs = [differential.Pair(plain[kind], f"{plain['folder']}/speller/"
+                               f"{program}", SCALE, FLOOR)
+             for kind, program in (("untimed", f"speller_{s.stem}_timing_off"),
+                                   ("timed", f"speller_{s.stem}"))]
+    found, count = differential.fuzz(pairs, args.fuzz_seconds, args.seed,
+                                     words_of(LARGE))
+    s.log.append(("the differential fuzz",
+                  f"{count} random lists and texts, seed {args.seed}"))
+    if not found:
+        return
+    what = (f"the list {show(found.words)} and the text {show(found.text)}")
+    report = found.ours.err.decode(errors="replace")
+    lines = [f"{what}: yours {found.sentence}"]
+    if found.rule == "timeout":
+        with tempfile.TemporaryDirectory(prefix="judge-stuck-") as folder:
+            for name, data in (("list", found.words), ("text", found.text)):
+                with open(os.path.join(folder, name), "wb") as f:
+                    f.write(data)
+            lines = [f"{what}: yours {stuck(s, sanitized, *(os.path.join(folder, n) for n in ('list', 'text')))}"]
+    elif found.rule in ("answers", "size"):
+        lines += differential.differing_lines(found.theirs, found.ours)
+    s.breaks(found.rule, "\n".join(lines + important(report, s)),
+             f"the differential fuzz (seed {args.seed})", report)
+    if found.rule in ("timeout", "leaves"):
+        s.stopped = found.rule
+
+
+def compared(s, pair, sanitized, lst, txt, what):
+    """The source's program against the project's on one list and text."""
+    start = time.monotonic()
+    theirs = differential.run_bounded([pair.theirs, lst, txt], 600)
+    bound = max(pair.floor, pair.scale * (time.monotonic() - start))
+    ours = differential.run_bounded([pair.ours, lst, txt], bound)
+    d = differential.compare(theirs, ours)
+    if d is None:
+        return
+    rule, sentence = d
+    report = ours.err.decode(errors="replace")
+    if rule not in ("timeout", "leaves"):
+        rule = reported_rule(report, s) or rule
+    s.log.append((what, report or sentence))
+    lines = [f"{what}: yours {sentence}"]
+    if rule == "timeout":
+        lines = [f"{what}: yours {stuck(s, sanitized, lst, txt)}"]
+    elif rule in ("answers", "size"):
+        lines += differential.differing_lines(theirs, ours)[:4]
+    elif rule == "prints":
+        s.printed.update(line for line in report.splitlines()[:3] if line)
+    s.breaks(rule, "\n".join(lines + important(report, s)), what, report)
+    if rule in ("timeout", "leaves"):
+        s.stopped = rule
+
+
+def guarded(s, sanitized, lst, txt, what):
+    """check given its word in guarded pages (judge/guarded_check.cc), in
+    the sanitized build, whose report names the line, against the
+    project's dictionary in the same pages."""
+    probe = f"{sanitized['folder']}/speller/guarded_check"
+    start = time.monotonic()
+    theirs = differential.run_bounded([probe, lst, txt], 600)
+    bound = max(FLOOR, GUARDED_SCALE * (time.monotonic() - start))
+    ours = differential.run_bounded([f"{probe}_{s.stem}", lst, txt], bound,
+                                    stop=signal.SIGTERM)
+    report = ours.err.decode(errors="replace")
+    title = f"{what}, its word guarded"
+    rule = reported_rule(report, s)
+    if ours.timed_out:
+        rule = "timeout"
+        s.stopped = rule
+        report = f"{stopped_at(report)} within {bound:.0f} s\n{report}"
+    elif rule is None and (ours.status != 0 or ours.out != theirs.out):
+        name = differential.signal_name(ours.status)
+        rule = "ends" if ours.status else "answers"
+        report = (f"yours was killed by {name}" if name else
+                  f"yours ended with status {ours.status}" if ours.status
+                  else "yours listed other words") + "\n" + report
+    if rule is None:
+        return
+    s.log.append((title, report))
+    said = report.splitlines()[:1] if rule in ("ends", "answers") else []
+    s.breaks(rule, "\n".join([f"{title}: " + "".join(said)]
+                              + important(report, s)), title, report)
+
+
+def stuck(s, sanitized, lst, txt):
+    """What the source's guarded run on the list and text was doing when
+    stopped at the bound: the operation, and the word or the list."""
+    probe = f"{sanitized['folder']}/speller/guarded_check"
+    start = time.monotonic()
+    differential.run_bounded([probe, lst, txt], 600)
+    bound = max(FLOOR, GUARDED_SCALE * (time.monotonic() - start))
+    ours = differential.run_bounded([f"{probe}_{s.stem}", lst, txt], bound,
+                                    stop=signal.SIGTERM)
+    if not ours.timed_out:
+        return "did not end within its bound"
+    return f"timed out: {stopped_at(ours.err.decode(errors='replace'))}, " \
+        f"stopped after {bound:.0f} s"
+
+
+def stopped_at(report):
+    """The guarded run's own words on where it was stopped."""
+    m = re.search(r"guarded_check: (.* did not return.*)", report)
+    return m.group(1) if m else "it did not end"
+
+
+def reported_rule(report, s):
+    """The rule that a report of valgrind, a sanitizer, the C library or
+    the guarded run tells of, or what the source printed on its own."""
+    for pattern, rule in REPORT_RULES:
+        if pattern.search(report):
+            return rule
+    if any(line in report for line in s.printed):
+        return "prints"
+    return None
+
+
+def traced(s, plain):
+    """One run under strace, for the files it writes anywhere and the
+    processes it starts."""
+    if shutil.which("strace") is None:
+        s.log.append(("strace", "not installed: files written outside the "
+                      "working folder were not looked for"))
+        return
+    with tempfile.TemporaryDirectory(prefix="judge-trace-") as folder:
+        trace = os.path.join(folder, "trace")
+        program = f"{plain['folder']}/speller/speller_{s.stem}_timing_off"
+        differential.run_bounded(
+            ["strace", "-f", "-qq", "-o", trace, "-e",
+             "trace=%file,%process", program, LARGE, SHORT],
+            max(FLOOR, 60.0), cwd=folder)
+        with open(trace, errors="replace") as f:
+            lines = f.read().splitlines()
+    done = []
+    for line in lines:
+        call = re.match(r"\d+ +(\w+)\((.*)\) += (-?\d+)", line)
+        if not call or call.group(3).startswith("-"):
+            continue
+        name, arguments = call.group(1), call.group(2)
+        if name in ("fork", "vfork", "clone", "clone3"):
+            done.append("started a process")
+        elif name in ("open", "openat", "creat") and (
+                name == "creat" or re.search(r"O_WRONLY|O_RDWR|O_CREAT",
+                                             arguments)):
+            path = re.search(r'"([^"]*)"', arguments)
+            done.append(f"opened {path.group(1) if path else '?'} to write")
+        elif name in ("mkdir", "mkdirat", "unlink", "unlinkat", "rename",
+                      "renameat", "renameat2", "link", "linkat", "symlink",
+                      "symlinkat", "truncate", "chmod", "fchmodat"):
+            done.append(f"{name}({arguments[:60]})")
+    if done:
+        unique = list(dict.fromkeys(done))
+        s.breaks("leaves", "the short text on the large list, under strace: "
+                 "yours " + "; ".join(unique[:4]), "a run under strace")
+
+
+def run_tests(b, preset, what, sources):
+    """The suite's tests of the sources in the build, each bounded, in a
+    scratch folder that the judge removes; a broken rule for each failing
+    test, by what its output says."""
+    env = dict(os.environ)
+    env.update(test_environment(preset))
+    with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
+        env["TMPDIR"] = scratch
+        junit = os.path.join(scratch, "tests.xml")
+        pattern = "^(" + "|".join(s.stem for s in sources) + r")\."
+        done = subprocess.run(
+            ["ctest", "--test-dir", b["folder"], "-R", pattern,
+             "-j", str(os.cpu_count() or 1), "--timeout", str(TEST_BOUND),
+             "--output-junit", junit],
+            cwd=ROOT, env=env, capture_output=True, text=True)
+        if not os.path.exists(junit):
+            for s in sources:
+                s.breaks("build", "ctest wrote no results: "
+                         + tail(done.stdout + done.stderr, 5), f"ctest, {what}")
+            return
+        cases = list(ET.parse(junit).getroot().iter("testcase"))
+    for s in sources:
+        ran, skipped = 0, []
+        for case in cases:
+            name = case.get("name")
+            if not name.startswith(s.stem + "."):
+                continue
+            test = name[len(s.stem) + 1:]
+            out = (case.findtext("system-out") or "").replace(s.copy, s.given)
+            skip = case.find("skipped")
+            if case.get("status") == "notrun" and skip is not None and \
+                    "SKIP" in (skip.get("message") or ""):
+                skipped.append(f"{test}: {skip_reason(out)}")
+                continue
+            ran += 1
+            if case.get("status") == "run" and case.find("failure") is None:
+                continue
+            s.log.append((f"{test}, {what}", out))
+            timed_out = re.search(r"Timeout|timed? ?out", out) or \
+                float(case.get("time") or 0) >= TEST_BOUND - 1
+            rule = "timeout" if timed_out else test_rule(test, out, s)
+            case_text = (f"{test}: stopped after {TEST_BOUND} s"
+                         if rule == "timeout" else
+                         "\n".join([test] + important(out, s)))
+            s.breaks(rule, case_text, f"{family(test)} ({what})", out)
+        s.log.append((f"the tests, {what}", f"{ran} ran; skipped: "
+                      + ("; ".join(skipped) or "none")))
+        if ran == 0:
+            s.breaks("build", f"none of its tests ran, {what}", "ctest")
+
+
+def test_rule(test, out, s):
+    """The rule that a failing test's output tells of."""
+    rule = reported_rule(out, s)
+    if rule:
+        return rule
+    status = re.search(r"with status (\d+)", out)
+    if status and int(status.group(1)) > 128 or "killed by SIG" in out:
+        return "ends"
+    if PRINTED.search(out):
+        return "prints"
+    if "DictionaryFailsAtEveryOffset" in test:
+        return "read-error"
+    if "valgrind" in test:
+        return "ends"
+    if len(set(re.findall(r"WORDS IN DICTIONARY: +(\d+)", out))) > 1:
+        return "size"
+    return "answers"
+
+
+def family(test):
+    """A test run for many values, "NAME/(...)" or "NAME/N", by its name."""
+    return re.sub(r"/(\(.*\)|\d+)$", "", test)
+
+
+def skip_reason(out):
+    m = re.search(r"Skipped\s*\n?(.*)", out)
+    return (m.group(1).strip() if m else out.strip().splitlines()[-1:] and
+            out.strip().splitlines()[-1])[:120] or "no reason given"
+
+
+def test_environment(name):
+    """The environment of a test preset of CMakePresets.json, with that of
+    the presets it inherits."""
+    with open(os.path.join(ROOT, "CMakePresets.json")) as f:
+        presets = {p["name"]: p for p in json.load(f)["testPresets"]}
+    env = {}
+    while name in presets:
+        env = {**presets[name].get("environment", {}), **env}
+        name = presets[name].get("inherits")
+    return env
+
+
+def timed(sources, rounds):
+    """bench/run.py's dictionaries and memory rows for the sources, taken
+    while no other judge on this machine times."""
+    with open(TIMING_LOCK, "a") as lock:
+        if not try_lock(lock):
+            say("another judge on this machine is timing: waiting for it")
+            fcntl.flock(lock, fcntl.LOCK_EX)
+        with tempfile.TemporaryDirectory() as out:
+            argv = [sys.executable, os.path.join(ROOT, "bench", "run.py"),
+                    "--groups", "dictionaries,memory", "--rounds",
+                    str(rounds), "--out", out]
+            for s in sources:
+                argv += ["--dictionary", s.copy]
+            said = []
+            with subprocess.Popen(argv, cwd=ROOT, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE, text=True) as run:
+                for line in run.stderr:
+                    sys.stderr.write(line)
+                    said = (said + [line.rstrip()])[-8:]
+            path = os.path.join(out, "results.md")
+            if run.returncode != 0 or not os.path.exists(path):
+                return {"failed": said}
+            with open(path) as f:
+                table = [line for line in f if line.startswith("| ")][2:]
+    rows = []
+    for line in table:
+        cells = [c.strip() for c in line.strip().strip("|").split(" | ")]
+        group, what, figure, against, ratio, spread, n = cells[:7]
+        rows.append((group, what, figure, against, ratio, spread, n))
+    return {"rows": rows} if rows else {"failed": ["its table holds no row"]}
+
+
+def report(sources, timing, args, status, seconds):
+    """One line for each source, one row for each broken rule, within
+    WIDTH columns; the whole of it, with every test's output, in
+    report.md, and the verdicts in JSON where asked."""
+    out = []
+    for s in sources:
+        n = len(s.broken)
+        verdict = ("every rule holds" if not n else
+                   f"{n} rule{'s' if n > 1 else ''} broken")
+        out.append(f"{s.stem} ({s.given}): {verdict}")
+        for rule, entry in s.broken.items():
+            out += wrapped(f"  {rule}: ", RULES[rule])
+            for i, line in enumerate(entry["case"].splitlines()[:8]):
+                out += wrapped("    case: " if i == 0 else "      ", line)
+            if entry["place"]:
+                out += wrapped("    place: ", entry["place"])
+            seen = entry["seen_by"]
+            more = f"; and {len(seen) - 3} more" if len(seen) > 3 else ""
+            out += wrapped("    seen by: ", "; ".join(seen[:3]) + more)
+        if s.stopped:
+            out += wrapped("  ", "the tests that hold for any dictionary did "
+                           "not run, since they would repeat a run that "
+                           + ("timed out" if s.stopped == "timeout" else
+                              "left something behind"))
+    if timing.get("failed"):
+        out += wrapped("timing: ", "bench/run.py failed: "
+                       + " / ".join(timing["failed"]))
+    for group, what, figure, against, ratio, spread, n in \
+            timing.get("rows", []):
+        shown = f"{ratio} ({spread}, {n} rounds)" if ratio else figure
+        out += wrapped(f"{group}: ", f"{what}: {shown}"
+                       + (f"; {figure} against {against}" if against else ""))
+    md = os.path.join(HOME, "report.md")
+    out.append("")
+    out.append("every rule holds" if status == 0 else "a rule fails")
+    out += wrapped("", f"the whole report, with every test's output: "
+                   f"{rel(md)} ({seconds:.0f} s, fuzz seed {args.seed})")
+    print("\n".join(out))
+    with open(md, "w") as f:
+        f.write(f"# The judge's report\n\nfuzz seed {args.seed}, "
+                f"{seconds:.0f} s\n\n")
+        for s in sources:
+            f.write(f"## {s.stem} ({s.given})\n\n")
+            for rule, entry in s.broken.items():
+                f.write(f"- **{rule}**: {RULES[rule]}\n\n```\n"
+                        f"{entry['case']}\n```\n\nplace: "
+                        f"{entry['place'] or 'none given'}; seen by: "
+                        f"{'; '.join(entry['seen_by'])}\n\n")
+            for title, text in s.log:
+                f.write(f"### {title}\n\n```\n{text.rstrip()}\n```\n\n")
+        f.write("\n".join(out[:-1]) + "\n")
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"status": status, "dictionaries": [
+                {"source": s.given, "stem": s.stem, "holds": not s.broken,
+                 "broken": [{"rule": rule, "words": RULES[rule], **entry}
+                            for rule, entry in s.broken.items()]}
+                for s in sources]}, f, indent=1)
+
+
+def wrapped(head, text):
+    return textwrap.wrap(text, WIDTH, initial_indent=head,
+                         subsequent_indent=" " * len(head),
+                         break_on_hyphens=False) or [head]
+
+
+def important(report, s):
+    """The lines of a report that say what went wrong and where, each once,
+    the process ids and addresses aside: its error lines, and its stack
+    frames in the source judged."""
+    name = os.path.basename(s.copy)
+    kept, seen = [], set()
+    for line in report.replace(s.copy, s.given).splitlines():
+        line = line.strip()
+        frame = re.match(r"(#\d+ |==\d+== +(at|by) )", line)
+        if frame and name not in line and s.given not in line:
+            continue
+        if not frame and not REPORT_LINES.search(line):
+            continue
+        line = re.sub(r" \(BuildId: \w+\)|\(/[^ )]*\+0x[0-9a-f]+\)", "",
+                      line)
+        line = re.sub(r"0x[0-9a-f]{6,}", "0x…", line)
+        key = re.sub(r"==\d+==|0x…", "", line)
+        if key not in seen:
+            seen.add(key)
+            kept.append(line[:200])
+    return kept[:8]
+
+
+def words_of(path):
+    with open(path, encoding="latin-1") as f:
+        return f.read().split()
+
+
+def show(data, most=60):
+    text = repr(data)[1:]
+    return text if len(text) <= most else text[:most] + "…'"
+
+
+def reap():
+    """Stops what is left of the judge's children: orphans of the runs."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        if int(stat[stat.rfind(")") + 2:].split()[1]) == os.getpid():
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+                os.waitpid(int(entry), 0)
+            except (ProcessLookupError, ChildProcessError):
+                pass
+
+
+def step(start, what):
+    say(f"[{time.monotonic() - start:4.0f} s] {what}")
+
+
+def say(text):
+    print(text, file=sys.stderr, flush=True)
+
+
+def rel(path):
+    """path from the working folder when it lies below it, else whole."""
+    shown = os.path.relpath(path)
+    return path if shown.startswith("..") else shown
+
+
+def tail(text, n):
+    return "\n".join(text.rstrip().splitlines()[-n:])
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        sys.exit(2)

@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The judge's test on planted faults: judge/judge.py run once on every
+dictionary in judge/planted/ and on a sound one whose path holds a space
+and a ";", each to be judged as its "// Breaks:" line says.
+
+    python3 judge/planted_test.py
+
+Prints one line per source; exits 1 when one is judged wrongly, 2 when the
+judge gives no report or a source has no "// Breaks:" line.
+"""
+
+import glob
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BREAKS = re.compile(r"^// Breaks: (\S+)$")
+FAULT_HERE = re.compile(r"// fault here$")
+PLACE = re.compile(r"^(.+):(\d+)$")
+# Rules that one fault may rightly break together: a leak that a tool
+# counts as a memory error, and a memory error that ends the run, as
+# glibc's check of a double free and the sanitizers do.  Either is allowed
+# only where the reports agree on the fault's place.
+COME_TOGETHER = ({"memory", "unload"}, {"ends", "memory"})
+
+
+def planted(path):
+    """The rule that the source at path breaks, or "nothing", and the lines
+    marked as the fault's."""
+    with open(os.path.join(ROOT, path), errors="replace") as f:
+        lines = f.read().splitlines()
+    found = BREAKS.match(lines[0]) if lines else None
+    marks = {n for n, line in enumerate(lines, 1) if FAULT_HERE.search(line)}
+    return (found.group(1) if found else None), marks
+
+
+def misjudged(source, rule, marks, entry):
+    """What is wrong with entry, the judge's verdict on source, which
+    breaks rule at the lines marks, or ""."""
+    stem = os.path.splitext(os.path.basename(source))[0]
+    if entry is None:
+        return "no verdict in the report"
+    broken = {b["rule"]: b for b in entry.get("broken", [])}
+    if entry.get("stem") != stem:
+        return f"stem {entry.get('stem')!r}, not {stem!r}"
+    if entry.get("holds") != (not broken):
+        return f"holds is {entry.get('holds')} with {sorted(broken)} broken"
+    if rule == "nothing":
+        return f"sound, judged to break {sorted(broken)}" if broken else ""
+    if rule not in broken:
+        return f"{rule} not judged broken (judged: {sorted(broken)})"
+    place = broken[rule].get("place", "")
+    for extra in sorted(set(broken) - {rule}):
+        if ({rule, extra} not in COME_TOGETHER
+                or broken[extra].get("place", "") not in ("", place)):
+            return f"breaks {rule}, also judged to break {extra}"
+    # The mark is the planted rule's; another's report, such as a leak's,
+    # may rightly name the allocation instead.
+    found = PLACE.match(place)
+    if marks and place and not (
+            found and os.path.basename(found.group(1)) == os.path.basename(
+                source) and int(found.group(2)) in marks):
+        return f"{rule} placed at {place}, not at line {sorted(marks)}"
+    return ""
+
+
+def main():
+    sources = sorted(glob.glob(os.path.join("judge", "planted", "*.cc"),
+                               root_dir=ROOT))
+    with tempfile.TemporaryDirectory() as scratch:
+        folder = os.path.join(scratch, "a b;c")
+        os.mkdir(folder)
+        copy = os.path.join(folder, "semicolon_path.cc")
+        with open(copy, "w") as f:
+            f.write("// Breaks: nothing\n")
+        with open(copy, "a") as f, open(
+                os.path.join(ROOT, "examples", "sorted_words.cc")) as example:
+            shutil.copyfileobj(example, f)
+        sources.append(copy)
+        planting = {source: planted(source) for source in sources}
+        unmarked = [s for s in sources if planting[s][0] is None]
+        if unmarked:
+            print(f"no \"// Breaks: RULE\" first line in {', '.join(unmarked)}")
+            return 2
+        report = os.path.join(scratch, "report.json")
+        judge = subprocess.run(
+            [sys.executable, os.path.join("judge", "judge.py"), "--no-timing",
+             "--json", report] + sources, cwd=ROOT)
+        try:
+            with open(report) as f:
+                verdicts = json.load(f)
+            entries = {e["source"]: e for e in verdicts["dictionaries"]}
+        except (OSError, ValueError, KeyError, TypeError) as e:
+            print(f"the judge gave no report (exit status {judge.returncode}):"
+                  f" {e}")
+            return 2
+        wrong = 0
+        for source in sources:
+            why = misjudged(source, *planting[source], entries.get(source))
+            print(f"{source}, breaking {planting[source][0]}: "
+                  f"{why or 'holds as planted'}")
+            wrong += bool(why)
+    status = verdicts.get("status")
+    if status != 1 or judge.returncode != 1:
+        print(f"the judge: status {status}, exit status {judge.returncode},"
+              " not 1 and 1")
+        wrong += 1
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
