@@ -19,6 +19,7 @@ import json
 import os
 import shlex
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -121,6 +122,9 @@ ROUNDS = {"breakdown": 21, "aspell": 15, "hunspell": 15, "scaling": 15,
           "stairs": 21, "dictionaries": 15, "memory": 15}
 QUICK_ROUNDS = 2
 RUNS = 3
+# No run of a whole program takes near this on any machine it is timed on:
+# one that does is stopped, and the benchmark with it.
+RUN_BOUND = 300
 STAIRS_RUNS = 10
 
 
@@ -135,6 +139,10 @@ class Ratio:
             self.q1, self.q3 = q[0], q[2]
         else:
             self.q1 = self.q3 = self.median
+
+
+def overdue(signum, frame):
+    raise TimeoutError
 
 
 class Command:
@@ -157,7 +165,19 @@ class Command:
                                   file_actions=[
                                       (os.POSIX_SPAWN_DUP2, fd_in, 0),
                                       (os.POSIX_SPAWN_DUP2, fd_out, 1)])
-            _, status, usage = os.wait4(pid, 0)
+            # An alarm rather than a poll, which would take the processor
+            # that the child is pinned to.
+            signal.signal(signal.SIGALRM, overdue)
+            signal.alarm(RUN_BOUND)
+            try:
+                _, status, usage = os.wait4(pid, 0)
+            except TimeoutError:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                sys.exit(f"{' '.join(self.argv)} did not end within "
+                         f"{RUN_BOUND} s: stopped")
+            finally:
+                signal.alarm(0)
         finally:
             os.close(fd_in)
             os.close(fd_out)

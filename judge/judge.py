@@ -205,6 +205,7 @@ class Source:
         # the suite, which runs it thousands of times, is not run.
         self.stopped = ""
         self.printed = set()  # lines it wrote of its own, to know them again
+        self.notes = []  # what the judge could not try, and why
 
     def breaks(self, rule, case, seen_by, report=""):
         place = self.place(report)
@@ -396,6 +397,8 @@ def own_checks(s, plain, sanitized, args):
         return
     what = (f"the list {show(found.words)} and the text {show(found.text)}")
     report = found.ours.err.decode(errors="replace")
+    if found.rule not in ("timeout", "leaves"):
+        found.rule = reported_rule(report, s) or found.rule
     lines = [f"{what}: yours {found.sentence}"]
     if found.rule == "timeout":
         with tempfile.TemporaryDirectory(prefix="judge-stuck-") as folder:
@@ -571,7 +574,10 @@ def run_tests(b, preset, what, sources):
             skip = case.find("skipped")
             if case.get("status") == "notrun" and skip is not None and \
                     "SKIP" in (skip.get("message") or ""):
-                skipped.append(f"{test}: {skip_reason(out)}")
+                reason = skip_reason(out)
+                skipped.append(f"{test}: {reason}")
+                if "mmap" in reason and reason not in s.notes:
+                    s.notes.append(f"{family(test)} not tried: {reason}")
                 continue
             ran += 1
             if case.get("status") == "run" and case.find("failure") is None:
@@ -674,6 +680,8 @@ def report(sources, timing, args, status, seconds):
         verdict = ("every rule holds" if not n else
                    f"{n} rule{'s' if n > 1 else ''} broken")
         out.append(f"{s.stem} ({s.given}): {verdict}")
+        for note in s.notes:
+            out += wrapped("  note: ", note)
         for rule, entry in s.broken.items():
             out += wrapped(f"  {rule}: ", RULES[rule])
             for i, line in enumerate(entry["case"].splitlines()[:8]):

@@ -22,11 +22,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BREAKS = re.compile(r"^// Breaks: (\S+)$")
 FAULT_HERE = re.compile(r"// fault here$")
 PLACE = re.compile(r"^(.+):(\d+)$")
-# Rules that one fault may rightly break together: a leak that a tool
-# counts as a memory error, and a memory error that ends the run, as
-# glibc's check of a double free and the sanitizers do.  Either is allowed
-# only where the reports agree on the fault's place.
-COME_TOGETHER = ({"memory", "unload"}, {"ends", "memory"})
 
 
 def planted(path):
@@ -55,10 +50,9 @@ def misjudged(source, rule, marks, entry):
     if rule not in broken:
         return f"{rule} not judged broken (judged: {sorted(broken)})"
     place = broken[rule].get("place", "")
+    # One fault is one row, whatever saw it and however it showed.
     for extra in sorted(set(broken) - {rule}):
-        if ({rule, extra} not in COME_TOGETHER
-                or broken[extra].get("place", "") not in ("", place)):
-            return f"breaks {rule}, also judged to break {extra}"
+        return f"breaks {rule}, also judged to break {extra}"
     # The mark is the planted rule's; another's report, such as a leak's,
     # may rightly name the allocation instead.
     found = PLACE.match(place)
@@ -88,8 +82,9 @@ def main():
             print(f"no \"// Breaks: RULE\" first line in {', '.join(unmarked)}")
             return 2
         report = os.path.join(scratch, "report.json")
+        # As its user runs it, through the script that installs its tools.
         judge = subprocess.run(
-            [sys.executable, os.path.join("judge", "judge.py"), "--no-timing",
+            ["sh", os.path.join("script", "dictionary.sh"), "--no-timing",
              "--json", report] + sources, cwd=ROOT)
         try:
             with open(report) as f:

@@ -1,8 +1,10 @@
 /*
  * Faults on demand for a program under test, loaded with LD_PRELOAD:
  *   FAULT_MALLOC_AT=N   the Nth call of malloc in the process returns null;
- *   FAULT_READ_PATH=P   the stream that fopen opens on P, or standard input
- *                       when P is "-", fails its reads
+ *   FAULT_READ_PATH=P   the file opened on P fails its reads, through the
+ *                       stream of fopen or through read, pread and readv on
+ *                       a descriptor of open or openat, or standard input's
+ *                       stream when P is "-",
  *   FAULT_READ_AT=K       from byte offset K on,
  *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on;
  *   FAULT_WRITE_ONCE=1  the first write of standard output fails, and later
@@ -22,38 +24,44 @@
  *                       a second is passed (from call 9 to call 10).
  * At a normal exit it writes to standard error "fault not reached\n" when a
  * fault was asked for and never happened, so that a sweep knows when to
- * stop; "clock read N times\n" under FAULT_CLOCK; "N writes after the
- * failed one\n" under FAULT_WRITE_AT alone, the writes that the program
- * attempted after its first failed one; and "descriptor N left open\n" for
- * each descriptor from 3 to 1023 that the program opened and did not close.
+ * stop, or instead "read through mmap, out of the faults' reach\n" when
+ * the file of P was mapped; "clock read N times\n" under FAULT_CLOCK;
+ * "N writes after the failed one\n" under FAULT_WRITE_AT alone, the writes
+ * that the program attempted after its first failed one; and
+ * "descriptor N left open\n" for each descriptor from 3 to 1023 that the
+ * program opened and did not close.
  * In a sanitized build, once loaded in the program that the faults are
  * for, it takes LD_PRELOAD out of the environment, so that no child of the
  * program inherits it.
  */
 
-/* The C library's own offset size, so that fopen and fopen64 can each be
-   defined under its own name: a program built with 64-bit offsets on a
-   32-bit system calls the second. */
+/* The C library's own offset size, so that fopen, open, pread, mmap and
+   their 64-bit twins can each be defined under its own name: a program
+   built with 64-bit offsets on a 32-bit system calls the second. */
 #undef _FILE_OFFSET_BITS
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 /* glibc's own allocator, reached without dlsym, which may allocate itself. */
 extern void *__libc_malloc(size_t size);
 
 /* The state of each kind of fault; that of a failing read lives in the
-   cookie of its stream. */
+   cookie of its stream or the slot of its descriptor. */
 static struct {
     int asked;   /* some FAULT_ setting asks for a fault */
     int reached; /* a fault that was asked for has happened */
+    int mapped;  /* the file of FAULT_READ_PATH was mapped, out of reach */
 } faults;
 
 static struct {
@@ -114,27 +122,172 @@ void *malloc(size_t size)
     return __libc_malloc(size);
 }
 
-struct cookie {
-    int fd;          /* the file, read directly */
-    off64_t offset;  /* of the next byte to read */
+/* The C library's functions that those below stand in front of, all looked
+   up at the first call of one.  The library's own opens, reads and closes
+   call these, so that they are neither failed nor seen twice, as they would
+   be through the names, which a sanitizer's interceptors may take first. */
+static struct {
+    FILE *(*fopen)(const char *, const char *);
+    FILE *(*fopen64)(const char *, const char *);
+    int (*open)(const char *, int, ...);
+    int (*open64)(const char *, int, ...);
+    int (*openat)(int, const char *, int, ...);
+    int (*openat64)(int, const char *, int, ...);
+    int (*open_2)(const char *, int);
+    int (*open64_2)(const char *, int);
+    int (*openat_2)(int, const char *, int);
+    int (*openat64_2)(int, const char *, int);
+    ssize_t (*read)(int, void *, size_t);
+    ssize_t (*read_chk)(int, void *, size_t, size_t);
+    ssize_t (*pread)(int, void *, size_t, off_t);
+    ssize_t (*pread64)(int, void *, size_t, off64_t);
+    ssize_t (*readv)(int, const struct iovec *, int);
+    int (*close)(int);
+    int (*fileno)(FILE *);
+    int (*fileno_unlocked)(FILE *);
+    void *(*mmap)(void *, size_t, int, int, int, off_t);
+    void *(*mmap64)(void *, size_t, int, int, int, off64_t);
+} next;
+
+/* Copied rather than cast, which ISO C forbids from an object pointer to a
+   function pointer. */
+#define LOOK_UP(field, name)                                                   \
+    do {                                                                       \
+        void *symbol = dlsym(RTLD_NEXT, name);                                 \
+        memcpy(&next.field, &symbol, sizeof symbol);                           \
+    } while (0)
+
+static void find_next(void)
+{
+    static int found;
+    if (found)
+        return;
+    LOOK_UP(fopen, "fopen");
+    LOOK_UP(fopen64, "fopen64");
+    LOOK_UP(open, "open");
+    LOOK_UP(open64, "open64");
+    LOOK_UP(openat, "openat");
+    LOOK_UP(openat64, "openat64");
+    LOOK_UP(open_2, "__open_2");
+    LOOK_UP(open64_2, "__open64_2");
+    LOOK_UP(openat_2, "__openat_2");
+    LOOK_UP(openat64_2, "__openat64_2");
+    LOOK_UP(read, "read");
+    LOOK_UP(read_chk, "__read_chk");
+    LOOK_UP(pread, "pread");
+    LOOK_UP(pread64, "pread64");
+    LOOK_UP(readv, "readv");
+    LOOK_UP(close, "close");
+    LOOK_UP(fileno, "fileno");
+    LOOK_UP(fileno_unlocked, "fileno_unlocked");
+    LOOK_UP(mmap, "mmap");
+    LOOK_UP(mmap64, "mmap64");
+    found = 1;
+}
+
+/* Whether path is FAULT_READ_PATH, in the program that the faults are for. */
+static int is_failing_path(const char *path)
+{
+    const char *target = getenv("FAULT_READ_PATH");
+    return path != NULL && target != NULL && strcmp(path, target) == 0 &&
+           here();
+}
+
+/* How the reads of one opening of FAULT_READ_PATH fail. */
+struct failing_reads {
     off64_t fail_at; /* the offset from which reads fail */
     int once;        /* only the first read there fails */
     int armed;       /* reads can still fail */
 };
 
+static void arm_reads(struct failing_reads *f)
+{
+    f->fail_at = setting("FAULT_READ_AT");
+    f->once = setting("FAULT_READ_ONCE") != 0;
+    f->armed = 1;
+}
+
+/* Whether a read of *size bytes from offset at fails, with EIO; when it
+   does not, *size is cut so that the read stops short of the failing
+   offset, and the next one meets it. */
+static int read_fails(struct failing_reads *f, off64_t at, size_t *size)
+{
+    if (!f->armed)
+        return 0;
+    if (at >= f->fail_at) {
+        faults.reached = 1;
+        if (f->once)
+            f->armed = 0;
+        errno = EIO;
+        return 1;
+    }
+    if ((off64_t)*size > f->fail_at - at)
+        *size = (size_t)(f->fail_at - at);
+    return 0;
+}
+
+/* The descriptors open on FAULT_READ_PATH, of open and its kin or under a
+   stream of open_stream, whose reads through read, pread and readv fail as
+   a stream's do.  A slot is freed when its descriptor is closed. */
+static struct watched {
+    int used;
+    int fd;
+    FILE *stream;   /* the stream of open_stream on fd, null for open's */
+    off64_t offset; /* bytes read, for a descriptor with no file offset */
+    struct failing_reads reads;
+} watched[16];
+
+static struct watched *watched_at(int fd)
+{
+    for (size_t i = 0; i < sizeof watched / sizeof *watched; i++)
+        if (watched[i].used && watched[i].fd == fd)
+            return &watched[i];
+    return NULL;
+}
+
+static void forget(int fd)
+{
+    struct watched *w = watched_at(fd);
+    if (w != NULL)
+        w->used = 0;
+}
+
+static void watch(int fd, FILE *stream)
+{
+    faults.asked = 1;
+    /* A slot of the same number is stale, its descriptor closed where no
+       close of this library saw it. */
+    forget(fd);
+    for (size_t i = 0; i < sizeof watched / sizeof *watched; i++) {
+        struct watched *w = &watched[i];
+        if (!w->used) {
+            *w = (struct watched){1, fd, stream, 0, {0, 0, 0}};
+            arm_reads(&w->reads);
+            return;
+        }
+    }
+}
+
+/* The offset of the next read of w: the file's own, or on a pipe the bytes
+   read so far. */
+static off64_t position(const struct watched *w)
+{
+    off64_t at = lseek64(w->fd, 0, SEEK_CUR);
+    return at < 0 ? w->offset : at;
+}
+
+struct cookie {
+    int fd;         /* the file, read directly */
+    off64_t offset; /* of the next byte to read */
+    struct failing_reads reads;
+};
+
 static ssize_t cookie_read(void *v, char *buffer, size_t size)
 {
     struct cookie *c = v;
-    if (c->armed && c->offset >= c->fail_at) {
-        faults.reached = 1;
-        if (c->once)
-            c->armed = 0;
-        errno = EIO;
+    if (read_fails(&c->reads, c->offset, &size))
         return -1;
-    }
-    if (c->armed && (off64_t)size > c->fail_at - c->offset)
-        size = (size_t)(c->fail_at - c->offset);
-    ssize_t n = read(c->fd, buffer, size);
+    ssize_t n = next.read(c->fd, buffer, size);
     if (n > 0)
         c->offset += n;
     return n;
@@ -143,56 +296,49 @@ static ssize_t cookie_read(void *v, char *buffer, size_t size)
 static int cookie_close(void *v)
 {
     struct cookie *c = v;
-    int status = close(c->fd);
+    forget(c->fd);
+    int status = next.close(c->fd);
     free(c);
     return status;
 }
 
 typedef FILE *opener(const char *, const char *);
 
-/* The C library's function of that name, looked up once into *real. */
-static opener *next_opener(opener **real, const char *name)
-{
-    if (*real == NULL) {
-        void *symbol = dlsym(RTLD_NEXT, name);
-        memcpy(real, &symbol, sizeof symbol);
-    }
-    return *real;
-}
-
 /* A stream that reads fd through the cookie c, failing as FAULT_READ_AT and
    FAULT_READ_ONCE say, closed by closer; null when it cannot be made. */
 static FILE *failing_stream(int fd, const char *mode, struct cookie *c,
                             cookie_close_function_t *closer)
 {
+    find_next(); /* for standard input's, made before any call of fopen */
     c->fd = fd;
     c->offset = 0;
-    c->fail_at = setting("FAULT_READ_AT");
-    c->once = setting("FAULT_READ_ONCE") != 0;
-    c->armed = 1;
+    arm_reads(&c->reads);
     cookie_io_functions_t io = {cookie_read, NULL, NULL, closer};
     return fopencookie(c, mode, io);
 }
 
 static FILE *open_stream(const char *path, const char *mode, opener *real)
 {
-    const char *target = getenv("FAULT_READ_PATH");
-    if (target == NULL || strcmp(path, target) != 0 || !here())
+    if (!is_failing_path(path))
         return real(path, mode);
     faults.asked = 1;
 
     struct cookie *c = malloc(sizeof *c);
     if (c == NULL)
         return NULL;
-    int fd = open(path, O_RDONLY | O_LARGEFILE);
+    int fd = next.open(path, O_RDONLY | O_LARGEFILE);
     if (fd < 0) {
         free(c);
         return NULL;
     }
     FILE *stream = failing_stream(fd, mode, c, cookie_close);
     if (stream == NULL) {
-        close(fd);
+        next.close(fd);
         free(c);
+    } else {
+        /* fileno gives fd, so that its reads fail too and a mapping of it
+           is seen. */
+        watch(fd, stream);
     }
     return stream;
 }
@@ -215,14 +361,220 @@ __attribute__((constructor)) static void arm_input(void)
 
 FILE *fopen(const char *path, const char *mode)
 {
-    static opener *real;
-    return open_stream(path, mode, next_opener(&real, "fopen"));
+    find_next();
+    return open_stream(path, mode, next.fopen);
 }
 
 FILE *fopen64(const char *path, const char *mode)
 {
-    static opener *real;
-    return open_stream(path, mode, next_opener(&real, "fopen64"));
+    find_next();
+    return open_stream(path, mode, next.fopen64);
+}
+
+/* fd, just opened on path, watched when path is FAULT_READ_PATH. */
+static int opened(const char *path, int fd)
+{
+    if (fd >= 0 && is_failing_path(path))
+        watch(fd, NULL);
+    return fd;
+}
+
+/* The mode that follows flags among the arguments of an open, when flags
+   create a file and so pass one. */
+#define MODE_AFTER(flags)                                                      \
+    mode_t mode = 0;                                                           \
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {          \
+        va_list rest;                                                          \
+        va_start(rest, flags);                                                 \
+        mode = va_arg(rest, mode_t);                                           \
+        va_end(rest);                                                          \
+    }
+
+int open(const char *path, int flags, ...)
+{
+    MODE_AFTER(flags);
+    find_next();
+    return opened(path, next.open(path, flags, mode));
+}
+
+int open64(const char *path, int flags, ...)
+{
+    MODE_AFTER(flags);
+    find_next();
+    return opened(path, next.open64(path, flags, mode));
+}
+
+int openat(int dir, const char *path, int flags, ...)
+{
+    MODE_AFTER(flags);
+    find_next();
+    return opened(path, next.openat(dir, path, flags, mode));
+}
+
+int openat64(int dir, const char *path, int flags, ...)
+{
+    MODE_AFTER(flags);
+    find_next();
+    return opened(path, next.openat64(dir, path, flags, mode));
+}
+
+/* The opens that a fortified build calls when it cannot tell its flags at
+   compile time. */
+int __open_2(const char *path, int flags)
+{
+    find_next();
+    return opened(path, next.open_2(path, flags));
+}
+
+int __open64_2(const char *path, int flags)
+{
+    find_next();
+    return opened(path, next.open64_2(path, flags));
+}
+
+int __openat_2(int dir, const char *path, int flags)
+{
+    find_next();
+    return opened(path, next.openat_2(dir, path, flags));
+}
+
+int __openat64_2(int dir, const char *path, int flags)
+{
+    find_next();
+    return opened(path, next.openat64_2(dir, path, flags));
+}
+
+static ssize_t read_watched(int fd, void *buffer, size_t size)
+{
+    find_next();
+    struct watched *w = watched_at(fd);
+    if (w != NULL && read_fails(&w->reads, position(w), &size))
+        return -1;
+    ssize_t n = next.read(fd, buffer, size);
+    if (w != NULL && n > 0)
+        w->offset += n;
+    return n;
+}
+
+ssize_t read(int fd, void *buffer, size_t size)
+{
+    return read_watched(fd, buffer, size);
+}
+
+/* The read of a fortified build, whose check of the buffer stays the C
+   library's. */
+ssize_t __read_chk(int fd, void *buffer, size_t size, size_t room)
+{
+    find_next();
+    if (size > room)
+        return next.read_chk(fd, buffer, size, room);
+    return read_watched(fd, buffer, size);
+}
+
+ssize_t pread(int fd, void *buffer, size_t size, off_t offset)
+{
+    find_next();
+    struct watched *w = watched_at(fd);
+    if (w != NULL && read_fails(&w->reads, offset, &size))
+        return -1;
+    return next.pread(fd, buffer, size, offset);
+}
+
+ssize_t pread64(int fd, void *buffer, size_t size, off64_t offset)
+{
+    find_next();
+    struct watched *w = watched_at(fd);
+    if (w != NULL && read_fails(&w->reads, offset, &size))
+        return -1;
+    return next.pread64(fd, buffer, size, offset);
+}
+
+ssize_t readv(int fd, const struct iovec *vector, int count)
+{
+    find_next();
+    struct watched *w = watched_at(fd);
+    if (w == NULL || count < 0)
+        return next.readv(fd, vector, count);
+    size_t total = 0;
+    for (int i = 0; i < count; i++)
+        total += vector[i].iov_len;
+    size_t size = total;
+    if (read_fails(&w->reads, position(w), &size))
+        return -1;
+    ssize_t n;
+    if (size < total) {
+        /* Cut short at the failing offset: a short read into the first
+           buffer with room, as a readv may return. */
+        int i = 0;
+        while (vector[i].iov_len == 0)
+            i++;
+        n = next.read(fd, vector[i].iov_base,
+                      vector[i].iov_len < size ? vector[i].iov_len : size);
+    } else {
+        n = next.readv(fd, vector, count);
+    }
+    if (n > 0)
+        w->offset += n;
+    return n;
+}
+
+int close(int fd)
+{
+    find_next();
+    forget(fd);
+    return next.close(fd);
+}
+
+/* The descriptor under a stream of open_stream, whose own fileno would be
+   -1, or -1 for another stream. */
+static int watched_stream(FILE *stream)
+{
+    for (size_t i = 0; i < sizeof watched / sizeof *watched; i++)
+        if (watched[i].used && watched[i].stream == stream && stream != NULL)
+            return watched[i].fd;
+    return -1;
+}
+
+int fileno(FILE *stream)
+{
+    int fd = watched_stream(stream);
+    if (fd >= 0)
+        return fd;
+    find_next();
+    return next.fileno(stream);
+}
+
+int fileno_unlocked(FILE *stream)
+{
+    int fd = watched_stream(stream);
+    if (fd >= 0)
+        return fd;
+    find_next();
+    return next.fileno_unlocked(stream);
+}
+
+/* A mapping of a watched descriptor reads the file through no call that a
+   fault could fail: it is noted, for the report to say so. */
+static void note_mapping(int flags, int fd)
+{
+    if ((flags & MAP_ANONYMOUS) == 0 && watched_at(fd) != NULL)
+        faults.mapped = 1;
+}
+
+void *mmap(void *address, size_t length, int protection, int flags, int fd,
+           off_t offset)
+{
+    find_next();
+    note_mapping(flags, fd);
+    return next.mmap(address, length, protection, flags, fd, offset);
+}
+
+void *mmap64(void *address, size_t length, int protection, int flags, int fd,
+             off64_t offset)
+{
+    find_next();
+    note_mapping(flags, fd);
+    return next.mmap64(address, length, protection, flags, fd, offset);
 }
 
 /* A failed write returns 0, as fopencookie asks: a negative count would
@@ -343,13 +695,17 @@ static void say(const char *text, long n, const char *tail)
 __attribute__((destructor)) static void report(void)
 {
     static const char message[] = "fault not reached\n";
+    static const char mapped[] =
+        "read through mmap, out of the faults' reach\n";
     if (!here())
         return;
     /* The exit flushes the streams only after this report: the bytes that
        a program leaves in its buffer go out now, in the same order. */
     if (output.stream != NULL && output.stream == stdout)
         fflush(output.stream);
-    if (faults.asked && !faults.reached)
+    if (faults.asked && !faults.reached && faults.mapped)
+        (void)!write(2, mapped, sizeof mapped - 1);
+    else if (faults.asked && !faults.reached)
         (void)!write(2, message, sizeof message - 1);
     if (clock_state.scripted > 0 || setting("FAULT_CLOCK") != 0)
         say("clock read ", clock_state.reads, " times\n");
