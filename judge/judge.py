@@ -463,11 +463,14 @@ def guarded(s, sanitized, lst, txt, what):
         report = (f"yours was killed by {name}" if name else
                   f"yours ended with status {ours.status}" if ours.status
                   else "yours listed other words") + "\n" + report
+        if rule == "answers":
+            report += "\n".join(differential.differing_lines(theirs, ours, 4))
     if rule is None:
         return
     s.log.append((title, report))
     said = report.splitlines()[:1] if rule in ("ends", "answers") else []
-    s.breaks(rule, "\n".join([f"{title}: " + "".join(said)]
+    lines = report.splitlines()[1:] if rule == "answers" else []
+    s.breaks(rule, "\n".join([f"{title}: " + "".join(said)] + lines
                               + important(report, s)), title, report)
 
 
