@@ -16,7 +16,7 @@ case "${1:-}" in
     ;;
 esac
 # What the builds, the tests, the judge's own runs and the timing need; apt
-# runs only when one is missing, and waits for another's lock.
+# runs only when one is missing.
 packages="cmake ninja-build g++ clang libclang-rt-14-dev llvm libgtest-dev valgrind strace time python3 python3-matplotlib libbenchmark-dev"
 missing=
 for name in $packages; do
@@ -30,10 +30,20 @@ if [ -n "$missing" ]; then
     echo "missing:$missing; as root: apt-get install -y$missing"
     exit 2
   fi
+  # One install at a time on this machine: apt's own locks fail the second
+  # at once.  Any user may make the lock file, and read it to lock it.
+  lock=/run/lock/speller-judge-install.lock
+  [ -e "$lock" ] || (umask 000 && : > "$lock") 2> /dev/null || true
+  exec 9< "$lock"
+  if ! flock -n 9; then
+    echo "another judge on this machine is installing: waiting for it" >&2
+    flock 9
+  fi
   echo "installing$missing" >&2
-  $sudo apt-get -o DPkg::Lock::Timeout=600 update -q > /dev/null
+  $sudo apt-get update -q > /dev/null
   # shellcheck disable=SC2086 # the names, a word each
   $sudo env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes \
-    apt-get -o DPkg::Lock::Timeout=600 install -y -q $missing > /dev/null
+    apt-get install -y -q $missing > /dev/null
+  exec 9<&-
 fi
 exec "$python" "$root/judge/judge.py" "$@"
