@@ -33,6 +33,7 @@ if [ -n "$missing" ]; then
   # One install at a time on this machine: apt's own locks fail the second
   # at once.  Any user may make the lock file, and read it to lock it.
   lock=/run/lock/speller-judge-install.lock
+  [ -d /run/lock ] || lock=/tmp/speller-judge-install.lock
   [ -e "$lock" ] || (umask 000 && : > "$lock") 2> /dev/null || true
   exec 9< "$lock"
   if ! flock -n 9; then
