@@ -331,9 +331,11 @@ def targets(s):
 
 def configure(preset, folder, sources):
     copies = ";".join(s.copy for s in sources)
+    headers = [f"-DSPELLER_DICTIONARY_HEADERS_{s.stem}="
+               + os.path.dirname(os.path.abspath(s.given)) for s in sources]
     done = subprocess.run(
         ["cmake", "--preset", preset, "-B", folder, "-DREQUIRE_TEST_TOOLS=OFF",
-         f"-DSPELLER_DICTIONARIES={copies}"],
+         f"-DSPELLER_DICTIONARIES={copies}", *headers],
         cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     return None if done.returncode == 0 else tail(done.stdout, 30)
 
@@ -653,7 +655,8 @@ def timed(sources, rounds):
                     "--groups", "dictionaries,memory", "--rounds",
                     str(rounds), "--out", out]
             for s in sources:
-                argv += ["--dictionary", s.copy]
+                argv += ["--dictionary", s.copy, "--headers",
+                         os.path.dirname(os.path.abspath(s.given))]
             said = []
             with subprocess.Popen(argv, cwd=ROOT, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE, text=True) as run:
