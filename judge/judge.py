@@ -424,6 +424,7 @@ def compared(s, pair, sanitized, lst, txt, what):
     ours = differential.run_bounded([pair.ours, lst, txt], bound)
     d = differential.compare(theirs, ours)
     if d is None:
+        s.log.append((what, "the same output and status as the project's"))
         return
     rule, sentence = d
     report = ours.err.decode(errors="replace")
@@ -817,4 +818,7 @@ if __name__ == "__main__":
     try:
         sys.exit(main())
     except KeyboardInterrupt:
+        sys.exit(2)
+    except Exception as e:  # the judge's own fault, said in one line
+        print(f"the judge failed: {type(e).__name__}: {e}")
         sys.exit(2)
