@@ -173,6 +173,19 @@ def differing_lines(theirs, ours, most=6):
     return shown
 
 
+def first_words(theirs, ours):
+    """The words on the first line where the outputs differ, either side's,
+    as candidates for a text of one word that shows the difference."""
+    a = theirs.masked().splitlines()
+    b = ours.masked().splitlines()
+    for i in range(max(len(a), len(b))):
+        x = a[i] if i < len(a) else b""
+        y = b[i] if i < len(b) else b""
+        if x != y:
+            return [w for w in (x, y) if re.fullmatch(rb"[A-Za-z']+", w)]
+    return []
+
+
 class Pair:
     """A work item: the project's program and the judged one, each given
     the list and the text, with the bound scaled from the project's time."""

@@ -207,10 +207,14 @@ class Source:
         self.printed = set()  # lines it wrote of its own, to know them again
         self.notes = []  # what the judge could not try, and why
 
-    def breaks(self, rule, case, seen_by, report=""):
+    def breaks(self, rule, case, seen_by, report="", small=False):
+        """Notes the rule broken; a small case, one that a few lines of
+        list and text show, stands in for a larger one seen before."""
         place = self.place(report)
         entry = self.broken.setdefault(
             rule, {"case": case, "place": place, "seen_by": []})
+        if small and not entry.get("small"):
+            entry["case"], entry["small"] = case, True
         if not entry["place"]:
             entry["place"] = place
         if seen_by not in entry["seen_by"]:
@@ -411,7 +415,7 @@ def own_checks(s, plain, sanitized, args):
     elif found.rule in ("answers", "size"):
         lines += differential.differing_lines(found.theirs, found.ours)
     s.breaks(found.rule, "\n".join(lines + important(report, s)),
-             f"the differential fuzz (seed {args.seed})", report)
+             f"the differential fuzz (seed {args.seed})", report, small=True)
     if found.rule in ("timeout", "leaves"):
         s.stopped = found.rule
 
@@ -434,13 +438,39 @@ def compared(s, pair, sanitized, lst, txt, what):
     lines = [f"{what}: yours {sentence}"]
     if rule == "timeout":
         lines = [f"{what}: yours {stuck(s, sanitized, lst, txt)}"]
-    elif rule in ("answers", "size"):
+    elif rule == "answers":
+        small = one_word(pair, lst, theirs, ours)
+        lines = small or \
+            lines + differential.differing_lines(theirs, ours)[:4]
+    elif rule == "size":
         lines += differential.differing_lines(theirs, ours)[:4]
     elif rule == "prints":
         s.printed.update(line for line in report.splitlines()[:3] if line)
-    s.breaks(rule, "\n".join(lines + important(report, s)), what, report)
+    s.breaks(rule, "\n".join(lines + important(report, s)), what, report,
+             small=rule == "answers" and bool(small))
     if rule in ("timeout", "leaves"):
         s.stopped = rule
+
+
+def one_word(pair, lst, theirs, ours):
+    """A text of one word on which the pair still differs, from the first
+    line where their outputs do: the case in a few lines, or []."""
+    with tempfile.TemporaryDirectory(prefix="judge-word-") as folder:
+        with open(lst, "rb") as f:
+            words = f.read()
+        for word in differential.first_words(theirs, ours):
+            a, b = pair.run(folder, words, word + b"\n")
+            if differential.compare(a, b) is None:
+                continue
+            name = os.path.relpath(lst, ROOT) if lst.startswith(ROOT) \
+                else rel(lst)
+            listed = [word in o.out.splitlines() for o in (a, b)]
+            return [f"the list {name} and the text {show(word)}: yours "
+                    + ("lists it as misspelled, the project's does not"
+                       if listed[1] else
+                       "does not list it, the project's lists it as "
+                       "misspelled")]
+    return []
 
 
 def guarded(s, sanitized, lst, txt, what):
@@ -734,7 +764,9 @@ def report(sources, timing, args, status, seconds):
         with open(args.json, "w") as f:
             json.dump({"status": status, "dictionaries": [
                 {"source": s.given, "stem": s.stem, "holds": not s.broken,
-                 "broken": [{"rule": rule, "words": RULES[rule], **entry}
+                 "broken": [{"rule": rule, "words": RULES[rule],
+                             "case": entry["case"], "place": entry["place"],
+                             "seen_by": entry["seen_by"]}
                             for rule, entry in s.broken.items()]}
                 for s in sources]}, f, indent=1)
 
