@@ -237,6 +237,13 @@ def judge(args):
     # its path is a plain one whatever the source's.
     for s in sources:
         shutil.copyfile(s.given, s.copy)
+        # The folder of its own headers, through a link of a plain name
+        # where its own holds a ";", which CMake would take for two.
+        s.headers = os.path.dirname(os.path.abspath(s.given))
+        if ";" in s.headers:
+            link = os.path.join(folder, s.stem + ".headers")
+            os.symlink(s.headers, link)
+            s.headers = link
 
     builds = {}
     for preset, what in BUILDS:
@@ -335,8 +342,8 @@ def targets(s):
 
 def configure(preset, folder, sources):
     copies = ";".join(s.copy for s in sources)
-    headers = [f"-DSPELLER_DICTIONARY_HEADERS_{s.stem}="
-               + os.path.dirname(os.path.abspath(s.given)) for s in sources]
+    headers = [f"-DSPELLER_DICTIONARY_HEADERS_{s.stem}={s.headers}"
+               for s in sources]
     done = subprocess.run(
         ["cmake", "--preset", preset, "-B", folder, "-DREQUIRE_TEST_TOOLS=OFF",
          f"-DSPELLER_DICTIONARIES={copies}", *headers],
@@ -686,8 +693,7 @@ def timed(sources, rounds):
                     "--groups", "dictionaries,memory", "--rounds",
                     str(rounds), "--out", out]
             for s in sources:
-                argv += ["--dictionary", s.copy, "--headers",
-                         os.path.dirname(os.path.abspath(s.given))]
+                argv += ["--dictionary", s.copy, "--headers", s.headers]
             said = []
             with subprocess.Popen(argv, cwd=ROOT, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.PIPE, text=True) as run:
