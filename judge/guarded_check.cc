@@ -134,10 +134,10 @@ void on_stop(int signal)
 // before, a sanitizer's if it has one.  False, with errno, when it cannot.
 bool guard()
 {
-    long size = sysconf(_SC_PAGESIZE);
-    if (size <= 0)
+    long bytes = sysconf(_SC_PAGESIZE);
+    if (bytes <= 0)
         return false;
-    page_size = static_cast<size_t>(size);
+    page_size = static_cast<size_t>(bytes);
     int file = memfd_create("guarded_check", MFD_CLOEXEC);
     if (file < 0)
         return false;
