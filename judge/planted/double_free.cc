@@ -8,6 +8,7 @@
 
 namespace {
 
+// The node that load added last, which release frees too.
 Node *last;
 
 } // namespace

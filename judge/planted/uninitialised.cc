@@ -9,6 +9,7 @@
 
 namespace {
 
+// A node of the table, which releases it as any other, with a flag more.
 struct Flagged : Node {
     bool removed;
 };
