@@ -51,8 +51,11 @@ SCALE = 50
 FLOOR = 10
 SLOWER = 4
 GUARDED_SCALE = 5
-# The bound of one test of the suite, which runs many cases.
+# The bound of one test of the suite, which runs many cases, for a source
+# up to TEST_SLOWNESS times slower than the project's, and in proportion
+# beyond.
 TEST_BOUND = 300
+TEST_SLOWNESS = 10
 ROUNDS = 7
 FUZZ_SECONDS = 20
 WIDTH = 100
@@ -206,6 +209,7 @@ class Source:
         self.stopped = ""
         self.printed = set()  # lines it wrote of its own, to know them again
         self.notes = []  # what the judge could not try, and why
+        self.slowness = 1.0  # its slowest run over the project's
 
     def breaks(self, rule, case, seen_by, report="", small=False):
         """Notes the rule broken; a small case, one that a few lines of
@@ -431,8 +435,11 @@ def compared(s, pair, sanitized, lst, txt, what):
     """The source's program against the project's on one list and text."""
     start = time.monotonic()
     theirs = differential.run_bounded([pair.theirs, lst, txt], 600)
-    bound = max(pair.floor, pair.scale * (time.monotonic() - start))
+    middle = time.monotonic()
+    bound = max(pair.floor, pair.scale * (middle - start))
     ours = differential.run_bounded([pair.ours, lst, txt], bound)
+    s.slowness = max(s.slowness, (time.monotonic() - middle)
+                     / max(middle - start, 0.01))
     d = differential.compare(theirs, ours)
     if d is None:
         s.log.append((what, "the same output and status as the project's"))
@@ -595,9 +602,11 @@ def run_tests(b, preset, what, sources):
         env["TMPDIR"] = scratch
         junit = os.path.join(scratch, "tests.xml")
         pattern = "^(" + "|".join(s.stem for s in sources) + r")\."
+        slowest = max(s.slowness for s in sources)
+        bound = round(TEST_BOUND * max(1.0, slowest / TEST_SLOWNESS))
         done = subprocess.run(
             ["ctest", "--test-dir", b["folder"], "-R", pattern,
-             "-j", str(os.cpu_count() or 1), "--timeout", str(TEST_BOUND),
+             "-j", str(os.cpu_count() or 1), "--timeout", str(bound),
              "--output-junit", junit],
             cwd=ROOT, env=env, capture_output=True, text=True)
         if not os.path.exists(junit):
@@ -627,9 +636,9 @@ def run_tests(b, preset, what, sources):
                 continue
             s.log.append((f"{test}, {what}", out))
             timed_out = re.search(r"Timeout|timed? ?out", out) or \
-                float(case.get("time") or 0) >= TEST_BOUND - 1
+                float(case.get("time") or 0) >= bound - 1
             rule = "timeout" if timed_out else test_rule(test, out, s)
-            case_text = (f"{test}: stopped after {TEST_BOUND} s"
+            case_text = (f"{test}: stopped after {bound} s"
                          if rule == "timeout" else
                          "\n".join([test] + important(out, s)))
             s.breaks(rule, case_text, f"{family(test)} ({what})", out)
