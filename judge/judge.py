@@ -628,8 +628,9 @@ def run_tests(b, preset, what, sources):
                     "SKIP" in (skip.get("message") or ""):
                 reason = skip_reason(out)
                 skipped.append(f"{test}: {reason}")
-                if "mmap" in reason and reason not in s.notes:
-                    s.notes.append(f"{family(test)} not tried: {reason}")
+                note = f"{family(test)} not tried: {reason}"
+                if "mmap" in reason and note not in s.notes:
+                    s.notes.append(note)
                 continue
             ran += 1
             if case.get("status") == "run" and case.find("failure") is None:
