@@ -188,23 +188,34 @@ def first_words(theirs, ours):
 
 class Pair:
     """A work item: the project's program and the judged one, each given
-    the list and the text, with the bound scaled from the project's time."""
+    the list and the text, with the bound scaled from the project's time;
+    stop is the signal that the judged one gets at its bound, if any."""
 
-    def __init__(self, theirs, ours, scale, floor):
+    def __init__(self, theirs, ours, scale, floor, stop=None):
         self.theirs, self.ours = theirs, ours
-        self.scale, self.floor = scale, floor
+        self.scale, self.floor, self.stop = scale, floor, stop
 
     def run(self, folder, words, text):
+        """Both runs on the list and text given as bytes, written in
+        folder; their outcomes."""
         lst, txt = os.path.join(folder, "list"), os.path.join(folder, "text")
         with open(lst, "wb") as f:
             f.write(words)
         with open(txt, "wb") as f:
             f.write(text)
+        theirs, ours, _, _ = self.run_files(lst, txt)
+        return theirs, ours
+
+    def run_files(self, lst, txt):
+        """Both runs on the files lst and txt: their outcomes, the judged
+        one's bound, and its time over the project's."""
         start = time.monotonic()
         theirs = run_bounded([self.theirs, lst, txt], 600)
-        bound = max(self.floor, self.scale * (time.monotonic() - start))
-        ours = run_bounded([self.ours, lst, txt], bound)
-        return theirs, ours
+        middle = time.monotonic()
+        bound = max(self.floor, self.scale * (middle - start))
+        ours = run_bounded([self.ours, lst, txt], bound, stop=self.stop)
+        slowness = (time.monotonic() - middle) / max(middle - start, 0.01)
+        return theirs, ours, bound, slowness
 
 
 # The generators of lists and texts.
@@ -293,26 +304,23 @@ def random_text(rng, pool, listed):
     return b"".join(parts)
 
 
-def chunks(data, separators):
-    """data cut after each run of separator bytes, so that the pieces
-    joined give data again."""
+def pieces_of(data, word, gap):
+    """data cut after each run of bytes of the class word and the run of
+    the class gap that follows, so that the pieces joined give data
+    again."""
     return [m.group(0) for m in
-            re.finditer(rb"[^" + separators + rb"]*[" + separators + rb"]*",
-                        data, re.S) if m.group(0)]
-
-
-LIST_SEPARATORS = rb" \t\n\v\f\r"
-TEXT_SEPARATORS = rb"^A-Za-z'"
+            re.finditer(rb"[" + word + rb"]*[" + gap + rb"]*", data, re.S)
+            if m.group(0)]
 
 
 def shrink(pair, folder, words, text, rule):
     """A smaller list and text on which the judged run still differs from
     the project's by the same rule: pieces of either taken out while it
     does, within SHRINK_RUNS runs and SHRINK_SECONDS."""
-    pieces = [chunks(words, LIST_SEPARATORS),
-              [m.group(0) for m in re.finditer(
-                  rb"[A-Za-z'0-9]*[^A-Za-z'0-9]*", text, re.S)
-               if m.group(0)]]
+    # A list's words with the white space after each; a text's runs of
+    # letters, apostrophes and digits with the delimiters after each.
+    pieces = [pieces_of(words, rb"^ \t\n\v\f\r", rb" \t\n\v\f\r"),
+              pieces_of(text, rb"A-Za-z'0-9", rb"^A-Za-z'0-9")]
     runs, deadline = 0, time.monotonic() + SHRINK_SECONDS
 
     def same(candidate):

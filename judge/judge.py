@@ -433,13 +433,8 @@ def own_checks(s, plain, sanitized, args):
 
 def compared(s, pair, sanitized, lst, txt, what):
     """The source's program against the project's on one list and text."""
-    start = time.monotonic()
-    theirs = differential.run_bounded([pair.theirs, lst, txt], 600)
-    middle = time.monotonic()
-    bound = max(pair.floor, pair.scale * (middle - start))
-    ours = differential.run_bounded([pair.ours, lst, txt], bound)
-    s.slowness = max(s.slowness, (time.monotonic() - middle)
-                     / max(middle - start, 0.01))
+    theirs, ours, _, slowness = pair.run_files(lst, txt)
+    s.slowness = max(s.slowness, slowness)
     d = differential.compare(theirs, ours)
     if d is None:
         s.log.append((what, "the same output and status as the project's"))
@@ -491,12 +486,7 @@ def guarded(s, sanitized, lst, txt, what):
     """check given its word in guarded pages (judge/guarded_check.cc), in
     the sanitized build, whose report names the line, against the
     project's dictionary in the same pages."""
-    probe = f"{sanitized['folder']}/speller/guarded_check"
-    start = time.monotonic()
-    theirs = differential.run_bounded([probe, lst, txt], 600)
-    bound = max(FLOOR, GUARDED_SCALE * (time.monotonic() - start))
-    ours = differential.run_bounded([f"{probe}_{s.stem}", lst, txt], bound,
-                                    stop=signal.SIGTERM)
+    theirs, ours, bound, _ = guarded_pair(s, sanitized).run_files(lst, txt)
     report = ours.err.decode(errors="replace")
     title = f"{what}, its word guarded"
     rule = reported_rule(report, s)
@@ -511,7 +501,8 @@ def guarded(s, sanitized, lst, txt, what):
                   f"yours ended with status {ours.status}" if ours.status
                   else "yours listed other words") + "\n" + report
         if rule == "answers":
-            report += "\n".join(differential.differing_lines(theirs, ours, 4))
+            report = "\n".join([report.rstrip("\n")] +
+                               differential.differing_lines(theirs, ours, 4))
     if rule is None:
         return
     s.log.append((title, report))
@@ -524,16 +515,19 @@ def guarded(s, sanitized, lst, txt, what):
 def stuck(s, sanitized, lst, txt):
     """What the source's guarded run on the list and text was doing when
     stopped at the bound: the operation, and the word or the list."""
-    probe = f"{sanitized['folder']}/speller/guarded_check"
-    start = time.monotonic()
-    differential.run_bounded([probe, lst, txt], 600)
-    bound = max(FLOOR, GUARDED_SCALE * (time.monotonic() - start))
-    ours = differential.run_bounded([f"{probe}_{s.stem}", lst, txt], bound,
-                                    stop=signal.SIGTERM)
+    _, ours, bound, _ = guarded_pair(s, sanitized).run_files(lst, txt)
     if not ours.timed_out:
         return "did not end within its bound"
     return f"timed out: {stopped_at(ours.err.decode(errors='replace'))}, " \
         f"stopped after {bound:.0f} s"
+
+
+def guarded_pair(s, sanitized):
+    """The project's guarded run and the source's, in the sanitized build;
+    the source's is asked with SIGTERM where it was at its bound."""
+    probe = f"{sanitized['folder']}/speller/guarded_check"
+    return differential.Pair(probe, f"{probe}_{s.stem}", GUARDED_SCALE, FLOOR,
+                             stop=signal.SIGTERM)
 
 
 def stopped_at(report):
