@@ -19,12 +19,10 @@ import json
 import os
 import shlex
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 # Imported here rather than where the picture is drawn, so that a machine
 # without matplotlib learns it at once, not after the whole run.
@@ -32,30 +30,20 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
+from measure import (Command, Failed, Group, Progress, Ratio, cpu_model,
+                     pin)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PRESET = "bench"
 
 
 def binary_dir(preset):
-    """The build folder of a configure preset, read from CMakePresets.json,
-    which names it, through the presets it inherits from, first to last."""
-    with open(os.path.join(ROOT, "CMakePresets.json")) as f:
-        presets = {p["name"]: p for p in json.load(f)["configurePresets"]}
-    todo = [preset]
-    while todo:
-        p = presets[todo.pop(0)]
-        if "binaryDir" in p:
-            path = (p["binaryDir"].replace("${sourceDir}", ROOT)
-                    .replace("${sourceDirName}", os.path.basename(ROOT))
-                    .replace("${presetName}", preset))
-            if "$" in path:
-                sys.exit(f"CMakePresets.json: the {preset} preset's "
-                         f"binaryDir {p['binaryDir']} holds a macro that "
-                         "this script does not expand")
-            return os.path.normpath(os.path.join(ROOT, path))
-        inherits = p.get("inherits", [])
-        todo = ([inherits] if isinstance(inherits, str) else inherits) + todo
-    sys.exit(f"CMakePresets.json gives the {preset} preset no binaryDir")
+    """The build folder of a configure preset, as cmake/binary_dir.cmake
+    reads it from CMakePresets.json."""
+    return subprocess.run(
+        ["cmake", f"-DPRESET={preset}", "-P",
+         os.path.join(ROOT, "cmake", "binary_dir.cmake")], cwd=ROOT,
+        check=True, capture_output=True, text=True).stdout.strip()
 
 
 BUILD = binary_dir(PRESET)
@@ -115,155 +103,12 @@ TARGETS = {
     "stairgen/putchar": at_most(1.05),
 }
 
-# Rounds of each group, and runs of each command in a round, more for
-# stairgen's short runs; MAINTAINING.md, The benchmark, says why RUNS is
-# what it is.
+# Rounds of each group; and runs of each command in a round, more than
+# measure.RUNS for stairgen's short runs.
 ROUNDS = {"breakdown": 21, "aspell": 15, "hunspell": 15, "scaling": 15,
           "stairs": 21, "dictionaries": 15, "memory": 15}
 QUICK_ROUNDS = 2
-RUNS = 3
-# No run of a whole program takes near this on any machine it is timed on:
-# one that does is stopped, and the benchmark with it.
-RUN_BOUND = 300
 STAIRS_RUNS = 10
-
-
-class Ratio:
-    """A figure over rounds: its median, quartiles and number of rounds."""
-
-    def __init__(self, values):
-        self.values = sorted(values)
-        self.median = statistics.median(self.values)
-        if len(self.values) > 1:
-            q = statistics.quantiles(self.values, n=4, method="inclusive")
-            self.q1, self.q3 = q[0], q[2]
-        else:
-            self.q1 = self.q3 = self.median
-
-
-def overdue(signum, frame):
-    raise TimeoutError
-
-
-class Command:
-    """A program and its arguments, with standard input from a file or
-    /dev/null and standard output thrown away."""
-
-    def __init__(self, *argv, stdin=os.devnull):
-        self.argv = [str(a) for a in argv]
-        self.stdin = stdin
-
-    def run(self, prefix=()):
-        """One run: the processor seconds (user and system) of the child
-        and its wall seconds."""
-        fd_in = os.open(self.stdin, os.O_RDONLY)
-        fd_out = os.open(os.devnull, os.O_WRONLY)
-        start = time.monotonic()
-        try:
-            argv = list(prefix) + self.argv
-            pid = os.posix_spawnp(argv[0], argv, os.environ,
-                                  file_actions=[
-                                      (os.POSIX_SPAWN_DUP2, fd_in, 0),
-                                      (os.POSIX_SPAWN_DUP2, fd_out, 1)])
-            # An alarm rather than a poll, which would take the processor
-            # that the child is pinned to.
-            signal.signal(signal.SIGALRM, overdue)
-            signal.alarm(RUN_BOUND)
-            try:
-                _, status, usage = os.wait4(pid, 0)
-            except TimeoutError:
-                os.kill(pid, signal.SIGKILL)
-                os.waitpid(pid, 0)
-                sys.exit(f"{' '.join(self.argv)} did not end within "
-                         f"{RUN_BOUND} s: stopped")
-            finally:
-                signal.alarm(0)
-        finally:
-            os.close(fd_in)
-            os.close(fd_out)
-        wall = time.monotonic() - start
-        if os.waitstatus_to_exitcode(status) != 0:
-            sys.exit(f"{' '.join(self.argv)} failed")
-        return usage.ru_utime + usage.ru_stime, wall
-
-    def peak_kb(self):
-        """The peak resident kilobytes of one run, as GNU time reports it,
-        for the reason that run_measured gives in test/process.h."""
-        with tempfile.NamedTemporaryFile("r") as report:
-            self.run(("/usr/bin/time", "-f", "%M", "-o", report.name))
-            return int(report.read().split()[-1])
-
-
-class Group:
-    """Named commands measured together in rounds, in the order and with
-    the mean that MAINTAINING.md, The benchmark, describes."""
-
-    def __init__(self, name, commands, runs=RUNS, peaks=()):
-        # With no runs a round, the group measures its peaks alone.
-        self.name, self.commands, self.runs = name, commands, runs
-        self.times = {n: [] for n in commands}
-        self.peaks = {n: [] for n in peaks}
-        self.estimate = 0.0  # wall seconds of one round
-
-    def warm_up(self):
-        """The warm-up that MAINTAINING.md, The benchmark, describes, whose
-        wall time is a round's estimate."""
-        for command in self.commands.values() if self.runs else ():
-            self.estimate += command.run()[1] * self.runs
-        for name in self.peaks:
-            self.estimate += self.commands[name].run()[1]
-
-    def measure(self, rounds, progress):
-        names = list(self.commands)
-        for i in range(rounds):
-            progress.show(self.name, i, rounds)
-            start = time.monotonic()
-            total = dict.fromkeys(names, 0.0)
-            for j in range(self.runs):
-                for name in names if (i + j) % 2 == 0 else reversed(names):
-                    total[name] += self.commands[name].run()[0]
-            if self.runs:
-                for name in names:
-                    self.times[name].append(total[name] / self.runs)
-            for name, peaks in self.peaks.items():
-                peaks.append(self.commands[name].peak_kb())
-            progress.done(time.monotonic() - start, self.estimate)
-
-    def median(self, name):
-        return statistics.median(self.times[name])
-
-    def per_round(self, combine):
-        """The Ratio of combine(t) over rounds, where t maps each name to
-        its time in that round."""
-        return Ratio([combine({n: v[i] for n, v in self.times.items()})
-                      for i in range(len(self.times[next(iter(self.times))]))])
-
-    def ratio(self, a, b):
-        return self.per_round(lambda t: t[a] / t[b])
-
-    def peak_ratio(self, a, b):
-        return Ratio([x / y for x, y in zip(self.peaks[a], self.peaks[b])])
-
-
-class Progress:
-    """Says on standard error which group and round is running, and about
-    how long is left: the warm-up's time of the rounds to come, scaled by
-    how the rounds so far compared with it."""
-
-    def __init__(self, groups, rounds):
-        self.left = sum(g.estimate * rounds[g.name] for g in groups)
-        self.spent = self.expected = 0.0
-
-    def show(self, group, i, rounds):
-        scale = self.spent / self.expected if self.expected else 1.0
-        print(f"{group}: round {i + 1} of {rounds}, about "
-              f"{self.left * scale / 60:.1f} min left", file=sys.stderr,
-              flush=True)
-
-    def done(self, seconds, estimate):
-        self.spent += seconds
-        self.expected += estimate
-        self.left -= estimate
 
 
 # Each group times its own commands, in rounds interleaved with the ones
@@ -646,25 +491,6 @@ def draw(drawn, totals, path):
     fig.savefig(path, dpi=100)
 
 
-def cpu_model():
-    try:
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    return line.split(":", 1)[1].strip()
-    except OSError:
-        pass
-    return "an unknown processor"
-
-
-def pin():
-    """Pins this process, and so every child, to one processor: the last
-    that it may use, away from the first, where interrupts tend to land."""
-    cpu = max(os.sched_getaffinity(0))
-    os.sched_setaffinity(0, {cpu})
-    return cpu
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true",
@@ -805,4 +631,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Failed as e:
+        sys.exit(str(e))

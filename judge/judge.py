@@ -34,6 +34,7 @@ import time
 import xml.etree.ElementTree as ET
 
 import differential
+import timing as timing_rows
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The judge's own folder: its builds, the copies of the sources, the report.
@@ -61,8 +62,6 @@ FUZZ_SECONDS = 20
 WIDTH = 100
 # A source's name before its extension, as speller/CMakeLists.txt takes it.
 STEM = re.compile(r"^[A-Za-z0-9_]+$")
-# Lock shared by every judge on this machine, taken for the timing alone.
-TIMING_LOCK = os.path.join(tempfile.gettempdir(), "speller-judge-timing.lock")
 # prctl's option that makes the judge the parent of every orphan below it.
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -276,7 +275,7 @@ def judge(args):
     if holding and not args.no_timing:
         step(start, "time and memory against the project's dictionary, "
              f"{args.rounds} rounds")
-        timing = timed(holding, args.rounds)
+        timing = timed(holding, plain, args.rounds)
     status = 1 if any(s.broken for s in sources) or \
         timing.get("failed") else 0
     report(sources, timing, args, status, time.monotonic() - start)
@@ -315,7 +314,8 @@ def build(preset, sources):
     if log is not None:
         return f"the {preset} build could not be configured:\n{log}"
     log = cmake_build(folder, ["speller", "speller_timing_off",
-                               "guarded_check", "fault_injection"])
+                               "guarded_check", "op_times",
+                               "fault_injection"])
     if log is not None:
         return f"the project's own programs did not build:\n{tail(log, 30)}"
     mine = [t for s in sources for t in targets(s)]
@@ -341,7 +341,7 @@ def build(preset, sources):
 
 def targets(s):
     return [f"speller_{s.stem}", f"speller_{s.stem}_timing_off",
-            f"guarded_check_{s.stem}"]
+            f"guarded_check_{s.stem}", f"op_times_{s.stem}"]
 
 
 def configure(preset, folder, sources):
@@ -685,36 +685,32 @@ def test_environment(name):
     return env
 
 
-def timed(sources, rounds):
-    """bench/run.py's dictionaries and memory rows for the sources, taken
-    while no other judge on this machine times."""
-    with open(TIMING_LOCK, "a") as lock:
-        if not try_lock(lock):
-            say("another judge on this machine is timing: waiting for it")
-            fcntl.flock(lock, fcntl.LOCK_EX)
-        with tempfile.TemporaryDirectory() as out:
-            argv = [sys.executable, os.path.join(ROOT, "bench", "run.py"),
-                    "--groups", "dictionaries,memory", "--rounds",
-                    str(rounds), "--out", out]
-            for s in sources:
-                argv += ["--dictionary", s.copy, "--headers", s.headers]
-            said = []
-            with subprocess.Popen(argv, cwd=ROOT, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.PIPE, text=True) as run:
-                for line in run.stderr:
-                    sys.stderr.write(line)
-                    said = (said + [line.rstrip()])[-8:]
-            path = os.path.join(out, "results.md")
-            if run.returncode != 0 or not os.path.exists(path):
-                return {"failed": said}
-            with open(path) as f:
-                table = [line for line in f if line.startswith("| ")][2:]
-    rows = []
-    for line in table:
-        cells = [c.strip() for c in line.strip().strip("|").split(" | ")]
-        group, what, figure, against, ratio, spread, n = cells[:7]
-        rows.append((group, what, figure, against, ratio, spread, n))
-    return {"rows": rows} if rows else {"failed": ["its table holds no row"]}
+def timed(sources, plain, rounds):
+    """Each source's timing rows against the project's (judge/timing.py),
+    or why there are none."""
+    folder = f"{plain['folder']}/speller"
+
+    def programs(stem):
+        suffix = f"_{stem}" if stem else ""
+        return {"timed": f"{folder}/speller{suffix}",
+                "untimed": f"{folder}/speller{suffix}_timing_off",
+                "op_times": f"{folder}/op_times{suffix}"}
+
+    empty = os.path.join(HOME, "empty")
+    words = {}
+    for stem in [None] + [s.stem for s in sources]:
+        done = subprocess.run([programs(stem)["timed"], LARGE, empty],
+                              capture_output=True, text=True)
+        m = re.search(r"WORDS IN DICTIONARY: +(\d+)", done.stdout)
+        words[stem] = int(m.group(1)) if m else 0
+    try:
+        rows = timing_rows.time_sources([s.stem for s in sources], programs,
+                                        words, LARGE, BIBLE, rounds, say)
+    except timing_rows.measure.Failed as e:
+        return {"failed": str(e)}
+    picture = os.path.join(HOME, "timing.png")
+    timing_rows.draw(rows, picture)
+    return {"rows": rows, "picture": picture, "rounds": rounds}
 
 
 def report(sources, timing, args, status, seconds):
@@ -726,7 +722,9 @@ def report(sources, timing, args, status, seconds):
         n = len(s.broken)
         verdict = ("every rule holds" if not n else
                    f"{n} rule{'s' if n > 1 else ''} broken")
-        out.append(f"{s.stem} ({s.given}): {verdict}")
+        if s.stem in timing.get("rows", {}):
+            verdict += "; " + timing_rows.summary(timing["rows"][s.stem])
+        out += wrapped("", f"{s.stem} ({s.given}): {verdict}")
         for note in s.notes:
             out += wrapped("  note: ", note)
         for rule, entry in s.broken.items():
@@ -744,13 +742,11 @@ def report(sources, timing, args, status, seconds):
                            + ("timed out" if s.stopped == "timeout" else
                               "left something behind"))
     if timing.get("failed"):
-        out += wrapped("timing: ", "bench/run.py failed: "
-                       + " / ".join(timing["failed"]))
-    for group, what, figure, against, ratio, spread, n in \
-            timing.get("rows", []):
-        shown = f"{ratio} ({spread}, {n} rounds)" if ratio else figure
-        out += wrapped(f"{group}: ", f"{what}: {shown}"
-                       + (f"; {figure} against {against}" if against else ""))
+        out += wrapped("timing: ", "the timing stopped: " + timing["failed"])
+    if timing.get("rows"):
+        out.append("")
+        out += timing_rows.table(timing["rows"], timing["rounds"])
+        out += wrapped("", f"the timing drawn: {rel(timing['picture'])}")
     md = os.path.join(HOME, "report.md")
     out.append("")
     out.append("every rule holds" if status == 0 else "a rule fails")
@@ -777,7 +773,12 @@ def report(sources, timing, args, status, seconds):
                  "broken": [{"rule": rule, "words": RULES[rule],
                              "case": entry["case"], "place": entry["place"],
                              "seen_by": entry["seen_by"]}
-                            for rule, entry in s.broken.items()]}
+                            for rule, entry in s.broken.items()],
+                 "timing": [{"what": r.what, "ratio": r.ratio.median,
+                             "quartiles": [r.ratio.q1, r.ratio.q3],
+                             "yours": r.yours, "project": r.theirs,
+                             "unit": r.unit, "words": r.words}
+                            for r in timing.get("rows", {}).get(s.stem, [])]}
                 for s in sources]}, f, indent=1)
 
 
