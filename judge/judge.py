@@ -214,6 +214,12 @@ class Source:
         """Notes the rule broken; a small case, one that a few lines of
         list and text show, stands in for a larger one seen before."""
         place = self.place(report)
+        if rule == "unload":
+            # A leak's report names where the memory was taken; the fault
+            # is unload's, which let it go unreleased.
+            defined = self.defined("unload")
+            taken = f", the memory taken at {place}" if place else ""
+            place = f"{defined} (unload){taken}" if defined else place
         entry = self.broken.setdefault(
             rule, {"case": case, "place": place, "seen_by": []})
         if small and not entry.get("small"):
@@ -222,6 +228,14 @@ class Source:
             entry["place"] = place
         if seen_by not in entry["seen_by"]:
             entry["seen_by"].append(seen_by)
+
+    def defined(self, function):
+        """Where this source defines function: its file and line, or ""."""
+        with open(self.copy, errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if re.match(rf"\s*(\w+\s+)*{function}\s*\([^;]*$", line):
+                    return f"{self.given}:{number}"
+        return ""
 
     def place(self, report):
         """The first line of this source that a report names."""

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Line and branch coverage of the sources of checks/sources.txt by the
 # whole suite, from a gcov build whose counters start at zero: what the tests
-# need and their run first, then gcovr.  Run on demand, not in CI.  As
-# root, from the root of a clone, on Debian 12.
+# need and their run first, then gcovr.  Run on demand, not in CI.
 set -eux
+cd "$(dirname "$0")/.."
 sh script/tests.sh
-DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y gcovr
+sh script/install.sh gcovr
 cmake --preset coverage
 cmake --build --preset coverage
 find "$(cmake -DPRESET=coverage -P cmake/binary_dir.cmake)" -name '*.gcda' -delete

@@ -2,9 +2,9 @@
 # The packages that script/packages.sh builds, checked: lintian, what
 # each holds against checks/package-contents.txt, the ELF checks of the
 # programs and the library, the autopkgtests against the packages
-# installed, and their purge (checks/packages.sh).  As root, from the root of a clone, on
-# Debian 12.
+# installed, and their purge (checks/packages.sh), which needs root.
 set -eux
+cd "$(dirname "$0")/.."
 sh script/packages.sh
-DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y lintian autopkgtest devscripts
+sh script/install.sh lintian autopkgtest devscripts
 sh checks/packages.sh

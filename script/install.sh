@@ -1,0 +1,54 @@
+#!/bin/sh
+# Installs the Debian packages named that are missing, and .deb files named
+# by path; --build-deps installs debian/control's Build-Depends.  Only this
+# needs root: run by another user, it installs through sudo, or says the
+# one command that would and ends with 2.  One install runs at a time on a
+# machine, since apt's locks fail a second at once.
+#   sh script/install.sh [--build-deps] [PACKAGE | PATH.deb]...
+set -eu
+cd "$(dirname "$0")/.."
+build_deps=
+missing=
+for name in "$@"; do
+  case $name in
+    --build-deps) build_deps=yes ;;
+    */*) missing="$missing $name" ;;
+    *)
+      status=$(dpkg-query -W -f '${db:Status-Status}' "$name" 2> /dev/null || true)
+      [ "$status" = installed ] || missing="$missing $name"
+      ;;
+  esac
+done
+if [ -n "$build_deps" ] && ! dpkg-checkbuilddeps > /dev/null 2>&1; then
+  build_deps=needed
+fi
+[ -n "$missing" ] || [ "$build_deps" = needed ] || exit 0
+
+sudo=
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null; then
+    echo "missing:$missing${build_deps:+ (and the Build-Depends)}; as root:" \
+      "sh $(pwd)/script/install.sh${build_deps:+ --build-deps}$missing" >&2
+    exit 2
+  fi
+  sudo=sudo
+fi
+lock=/run/lock/speller-install.lock
+[ -d /run/lock ] || lock=/tmp/speller-install.lock
+# Any user may make the lock file, and read it to lock it.
+[ -e "$lock" ] || (umask 000 && : > "$lock") 2> /dev/null || true
+exec 9< "$lock"
+if ! flock -n 9; then
+  echo "another install on this machine is running: waiting for it" >&2
+  flock 9
+fi
+start=$(date +%s)
+echo "installing$missing${build_deps:+ and the Build-Depends}" >&2
+apt="$sudo env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get -q"
+# apt's own lines, which name each package as it comes and is set up, are
+# the install's progress.
+$apt update
+# shellcheck disable=SC2086 # the names, a word each
+[ -z "$missing" ] || $apt install -y $missing
+[ "$build_deps" != needed ] || $apt build-dep -y ./
+echo "installed in $(($(date +%s) - start)) s" >&2
