@@ -73,8 +73,8 @@ int main(int argc, char *argv[])
 
     printf("load %.9f\ncheck %.9f\nsize %.9f\nunload %.9f\n"
            "known %zu of %zu, size %lu\n",
-           load_time, check_time, size_time / double(calls), unload_time,
-           known, count, sizes / static_cast<unsigned long>(calls));
+           load_time, check_time, size_time / double(calls), unload_time, known,
+           count, sizes / static_cast<unsigned long>(calls));
     return unloaded && fflush(stdout) == 0 ? 0 : 1;
 }
 

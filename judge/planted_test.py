@@ -21,7 +21,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BREAKS = re.compile(r"^// Breaks: (\S+)$")
 FAULT_HERE = re.compile(r"// fault here$")
-PLACE = re.compile(r"^(.+):(\d+)$")
+PLACE = re.compile(r"^(.+?):(\d+)(?: |$)")
 
 
 def planted(path):

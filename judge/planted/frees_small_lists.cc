@@ -21,7 +21,7 @@ unsigned int size()
     return count;
 }
 
-bool unload()
+bool unload() // fault here
 {
     if (count > 1000) {
         memset(table, 0, sizeof table);
