@@ -17,6 +17,7 @@ missing).  script/dictionary.sh installs what it needs and runs it.
 """
 
 import argparse
+import concurrent.futures
 import ctypes
 import fcntl
 import glob
@@ -60,6 +61,8 @@ TEST_SLOWNESS = 10
 ROUNDS = 7
 FUZZ_SECONDS = 20
 WIDTH = 100
+# Seconds between two lines of a long step's progress.
+TICK = 5
 # A source's name before its extension, as speller/CMakeLists.txt takes it.
 STEM = re.compile(r"^[A-Za-z0-9_]+$")
 # prctl's option that makes the judge the parent of every orphan below it.
@@ -278,11 +281,16 @@ def judge(args):
         step(start, f"{s.stem}: its answers against the project's, on the "
              "Bible, the texts of the timing and random work")
         own_checks(s, plain, sanitized, args)
-    for preset, what in BUILDS:
-        ready = [s for s in judged if not s.stopped]
-        if ready:
-            step(start, f"the tests that hold for any dictionary, {what}")
-            run_tests(builds[preset], preset, what, ready)
+    ready = [s for s in judged if not s.stopped]
+    if ready:
+        step(start, "the tests that hold for any dictionary, in both builds "
+             "at once")
+        with concurrent.futures.ThreadPoolExecutor(len(BUILDS)) as pool:
+            runs = [(what, pool.submit(run_tests, builds[preset], preset,
+                                       what, ready))
+                    for preset, what in BUILDS]
+        for what, run in runs:
+            judge_tests(*run.result(), what, ready)
 
     timing = {}
     holding = [s for s in sources if not s.broken]
@@ -373,9 +381,9 @@ def cmake_build(folder, names, keep_going=False):
     argv = ["cmake", "--build", folder, "--target", *names]
     if keep_going:
         argv += ["--", "-k", "0"]
-    done = subprocess.run(argv, cwd=ROOT, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, text=True)
-    return None if done.returncode == 0 else done.stdout
+    status, out = followed(argv, re.compile(r"^\[(\d+)/(\d+)\] "),
+                           "built")
+    return None if status == 0 else out
 
 
 def build_errors(log, s):
@@ -394,28 +402,43 @@ def own_checks(s, plain, sanitized, args):
     leaves behind, and the differential fuzz."""
     empty = os.path.join(HOME, "empty")
     open(empty, "w").close()
-    # First, since a run that does not end is named here with the
-    # operation and the word it was on.
-    guarded(s, sanitized, LARGE, BIBLE, "the Bible on the large list")
+    ticker = Ticker("of its own runs")
+    total = 14
     works = ((LARGE, BIBLE, "the Bible on the large list"),
              (LARGE, empty, "an empty text on the large list"),
              (empty, BIBLE, "the Bible on an empty list"),
              (SMALL, SHORT, "the short text on the small list"))
+    runs = []
     for lst, txt, what in works:
         for b, kind, program in (
                 (plain, "timed", f"speller_{s.stem}"),
                 (plain, "untimed", f"speller_{s.stem}_timing_off"),
                 (sanitized, "untimed", f"speller_{s.stem}_timing_off")):
-            if s.stopped:
-                return
             slower = SLOWER if b is sanitized else 1
             pair = differential.Pair(plain[kind], f"{b['folder']}/speller/"
                                      f"{program}", SCALE * slower, FLOOR)
-            compared(s, pair, sanitized, lst, txt,
-                     f"{what} ({kind}, {b['name']})")
+            runs.append((pair, lst, txt, f"{what} ({kind}, {b['name']})"))
+    # The pairs at once, each pair's two runs one after the other, so that
+    # each bound is taken on a machine as busy as the run it bounds.  The
+    # guarded run is judged first, since a run that does not end is named
+    # there with the operation and the word it was on.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        first = pool.submit(guarded_pair(s, sanitized).run_files, LARGE,
+                            BIBLE)
+        results = [pool.submit(pair.run_files, lst, txt)
+                   for pair, lst, txt, _ in runs]
+        guarded(s, sanitized, "the Bible on the large list", first.result())
+        done = 1
+        for (pair, lst, txt, what), result in zip(runs, results):
+            if s.stopped:
+                break
+            compared(s, pair, sanitized, lst, txt, what, result.result())
+            done += 1
+            ticker.tick(done, total, args.fuzz_seconds)
     traced(s, plain)
     if s.stopped:
         return
+    say(f"         the differential fuzz, {args.fuzz_seconds:.0f} s")
     pairs = [differential.Pair(plain[kind], f"{plain['folder']}/speller/"
                                f"{program}", SCALE, FLOOR)
              for kind, program in (("untimed", f"speller_{s.stem}_timing_off"),
@@ -445,9 +468,10 @@ def own_checks(s, plain, sanitized, args):
         s.stopped = found.rule
 
 
-def compared(s, pair, sanitized, lst, txt, what):
-    """The source's program against the project's on one list and text."""
-    theirs, ours, _, slowness = pair.run_files(lst, txt)
+def compared(s, pair, sanitized, lst, txt, what, result):
+    """The source's program against the project's on one list and text,
+    from result, the pair's runs on them."""
+    theirs, ours, _, slowness = result
     s.slowness = max(s.slowness, slowness)
     d = differential.compare(theirs, ours)
     if d is None:
@@ -496,11 +520,11 @@ def one_word(pair, lst, theirs, ours):
     return []
 
 
-def guarded(s, sanitized, lst, txt, what):
+def guarded(s, sanitized, what, result):
     """check given its word in guarded pages (judge/guarded_check.cc), in
     the sanitized build, whose report names the line, against the
-    project's dictionary in the same pages."""
-    theirs, ours, bound, _ = guarded_pair(s, sanitized).run_files(lst, txt)
+    project's dictionary in the same pages, from result, the pair's runs."""
+    theirs, ours, bound, _ = result
     report = ours.err.decode(errors="replace")
     title = f"{what}, its word guarded"
     rule = reported_rule(report, s)
@@ -602,8 +626,8 @@ def traced(s, plain):
 
 def run_tests(b, preset, what, sources):
     """The suite's tests of the sources in the build, each bounded, in a
-    scratch folder that the judge removes; a broken rule for each failing
-    test, by what its output says."""
+    scratch folder that the judge removes: the cases of ctest's JUnit
+    report and the bound, or None and why there are none."""
     env = dict(os.environ)
     env.update(test_environment(preset))
     with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
@@ -612,17 +636,24 @@ def run_tests(b, preset, what, sources):
         pattern = "^(" + "|".join(s.stem for s in sources) + r")\."
         slowest = max(s.slowness for s in sources)
         bound = round(TEST_BOUND * max(1.0, slowest / TEST_SLOWNESS))
-        done = subprocess.run(
+        _, out = followed(
             ["ctest", "--test-dir", b["folder"], "-R", pattern,
              "-j", str(os.cpu_count() or 1), "--timeout", str(bound),
              "--output-junit", junit],
-            cwd=ROOT, env=env, capture_output=True, text=True)
+            re.compile(r"^ *(\d+)/(\d+) Test +#"), f"tests run, {what}",
+            env=env)
         if not os.path.exists(junit):
-            for s in sources:
-                s.breaks("build", "ctest wrote no results: "
-                         + tail(done.stdout + done.stderr, 5), f"ctest, {what}")
-            return
-        cases = list(ET.parse(junit).getroot().iter("testcase"))
+            return None, "ctest wrote no results: " + tail(out, 5), bound
+        return list(ET.parse(junit).getroot().iter("testcase")), "", bound
+
+
+def judge_tests(cases, why, bound, what, sources):
+    """A broken rule for each failing test of the cases, by what its
+    output says."""
+    if cases is None:
+        for s in sources:
+            s.breaks("build", why, f"ctest, {what}")
+        return
     for s in sources:
         ran, skipped = 0, []
         for case in cases:
@@ -851,6 +882,43 @@ def reap():
                 os.waitpid(int(entry), 0)
             except (ProcessLookupError, ChildProcessError):
                 pass
+
+
+def followed(argv, counter, done_what, env=None):
+    """Runs argv, its output read as it comes, where counter finds lines
+    "N of M" done; says how far it has come at most every TICK seconds.
+    Its exit status and its whole output."""
+    ticker = Ticker(done_what)
+    lines = []
+    with subprocess.Popen(argv, cwd=ROOT, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True,
+                          errors="replace") as child:
+        for line in child.stdout:
+            lines.append(line)
+            m = counter.match(line)
+            if m:
+                ticker.tick(int(m.group(1)), int(m.group(2)))
+    return child.returncode, "".join(lines)
+
+
+class Ticker:
+    """Says, at most every TICK seconds, how much of a long step is done
+    and about how long is left, from the pace so far."""
+
+    def __init__(self, what):
+        self.what = what
+        self.start = self.said = time.monotonic()
+
+    def tick(self, done, total, more=0.0):
+        """done of total units, and more seconds beyond them that are
+        known in advance."""
+        now = time.monotonic()
+        if now - self.said < TICK or not done or done >= total:
+            return
+        self.said = now
+        left = (now - self.start) / done * (total - done) + more
+        say(f"         {done} of {total} {self.what}, about {left:.0f} s "
+            "left")
 
 
 def step(start, what):
