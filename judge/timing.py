@@ -58,7 +58,8 @@ def time_sources(stems, programs, lists, large, bible, rounds, say):
     while no other judge on this machine times.  programs(stem) gives a
     stem's timed and untimed speller and op_times, None the project's;
     lists is the large list and the words size counts of it by stem."""
-    with open(LOCK, "a") as lock:
+    lock = shared_lock(LOCK)
+    try:
         try:
             fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
         except BlockingIOError:
@@ -71,6 +72,23 @@ def time_sources(stems, programs, lists, large, bible, rounds, say):
                             say)
         finally:
             os.sched_setaffinity(0, affinity)
+    finally:
+        os.close(lock)
+
+
+def shared_lock(path):
+    """A descriptor of the lock file at path, which any user may lock: one
+    made by another is opened to read, which is all that flock needs and
+    all that a shared folder such as /tmp lets a second user do."""
+    while True:
+        try:
+            return os.open(path, os.O_RDONLY)
+        except FileNotFoundError:
+            pass
+        try:
+            return os.open(path, os.O_RDONLY | os.O_CREAT | os.O_EXCL, 0o644)
+        except FileExistsError:
+            continue
 
 
 def measured(stems, programs, words, large, bible, rounds, say):
