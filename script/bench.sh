@@ -6,4 +6,4 @@ set -eux
 cd "$(dirname "$0")/.."
 sh script/main.sh
 sh script/install.sh python3 python3-matplotlib time libbenchmark-dev aspell-en hunspell hunspell-en-us
-python3 bench/run.py "$@"
+/usr/bin/python3 bench/run.py "$@"

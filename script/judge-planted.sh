@@ -4,4 +4,4 @@
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh python3
-python3 judge/planted_test.py
+/usr/bin/python3 judge/planted_test.py
