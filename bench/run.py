@@ -612,26 +612,36 @@ def main():
              "groups reads a figure in each; a ratio holds within its group."]
     if withheld:
         notes.append(withheld)
-    # The options as they were typed, so that the stamp says how to make
-    # the run again.
-    options = ([f"--dictionary {shlex.quote(d)}" for d in args.dictionary]
-               + ([f"--groups {shlex.quote(args.groups)}"] if args.groups
-                  else [])
-               + ([f"--rounds {args.rounds}"] if args.rounds else []))
+    # The options that shape the figures, so that the stamp says how to
+    # make the run again.
+    options = (["--quick"] if args.quick else []) + \
+        [f"--dictionary {shlex.quote(d)}" for d in args.dictionary] + \
+        ([f"--groups {shlex.quote(args.groups)}"] if args.groups else []) + \
+        ([f"--rounds {args.rounds}"] if args.rounds else [])
     stamp = (f"Processor time (user and system) of each child, measured "
              f"{datetime.date.today().isoformat()} on processor {cpu} of "
              f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py"
-             + "".join(f" {o}" for o in options)
-             + "`" + (" --quick (too few rounds to trust)" if args.quick
-                      else "") + ".")
+             + "".join(f" {o}" for o in options) + "`"
+             + (", too few rounds to trust" if args.quick else "") + ".")
     table = "\n\n".join(["\n".join(lines)] + notes + [stamp]) + "\n"
     print(table)
     with open(os.path.join(args.out, "results.md"), "w") as f:
         f.write("# Benchmark results\n\n" + picture + table)
+    missed = [f"{r[1]}: {r[2]}, ratio {r[4]} against {r[7]}" for r in rows
+              if r[-1] == "no" and r[1] != AA]
+    if missed and args.quick:
+        print("--quick: its verdicts do not decide the status", file=sys.stderr)
+    elif missed:
+        print("targets missed:\n" + "\n".join(missed), file=sys.stderr)
+        return 1
+    elif withheld:
+        print("verdicts withheld: the status says nothing of the targets",
+              file=sys.stderr)
+    return 0
 
 
 if __name__ == "__main__":
     try:
-        main()
+        sys.exit(main())
     except Failed as e:
         sys.exit(str(e))

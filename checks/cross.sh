@@ -73,6 +73,13 @@ for arch in "$@"; do
       exit 1
     fi
   done
+  # Only the timed speller holds its summary's "TIME IN" lines.
+  kind=OFF
+  ! grep -q "TIME IN" "$build/$arch-root/usr/bin/speller" || kind=ON
+  if [ "$kind" != "$timing" ]; then
+    echo "the speller installed for $arch has timing $kind, not $timing"
+    exit 1
+  fi
   echo "speller (timing $timing), stairgen, libvorel: $want"
   # hardening-check disassembles with the objdump of its PATH, whose
   # complaints it prints: the host's cannot read these, $arch's own can.

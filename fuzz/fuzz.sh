@@ -1,22 +1,30 @@
 #!/bin/sh
 # Runs every fuzz target at once for SECONDS seconds each (default 60) from
-# the seeds in fuzz/corpus, and fails if any of them finds a crash.  The
-# targets are the NAME_fuzz programs that fuzz/CMakeLists.txt builds, each
-# with its seeds in fuzz/corpus/NAME.
+# its seeds, and fails if any finds a crash.  The targets are the sources
+# fuzz/NAME_fuzz.cc, each with its program NAME_fuzz in the fuzz preset's
+# build and its seeds in fuzz/corpus/NAME; one missing either fails.
 #   sh fuzz/fuzz.sh [SECONDS]     after the build of script/fuzz.sh
 set -u
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cmake -DPRESET=fuzz -P "$root/cmake/binary_dir.cmake")/fuzz || exit 1
 targets=
-for program in "$bin"/*_fuzz; do
-  if [ -f "$program" ] && [ -x "$program" ]; then
-    name=${program##*/}
-    targets="$targets ${name%_fuzz}"
+status=0
+for source in "$root"/fuzz/*_fuzz.cc; do
+  name=${source##*/}
+  name=${name%_fuzz.cc}
+  if [ ! -x "$bin/${name}_fuzz" ]; then
+    echo "$name: no program $bin/${name}_fuzz: fuzz/CMakeLists.txt builds none, or the fuzz preset was not built"
+    status=1
+  elif [ ! -d "$root/fuzz/corpus/$name" ]; then
+    echo "$name: no seeds in fuzz/corpus/$name"
+    status=1
+  else
+    targets="$targets $name"
   fi
 done
 if [ -z "$targets" ]; then
-  echo "no fuzz target in $bin: build the fuzz preset first"
+  echo "no fuzz target to run"
   exit 1
 fi
 work=$(mktemp -d)
@@ -31,7 +39,6 @@ for target in $targets; do
 done
 wait
 
-status=0
 for target in $targets; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
   result=$(cat "$work/$target.status")

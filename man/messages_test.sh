@@ -20,19 +20,20 @@ for file in speller.cc timing.cc; do
   }
 done
 
-# The failure lines: those that start with a capital letter, up to their
-# first conversion, as the page sets them in bold.
+# The failure lines: those that start with a capital letter, whole.
 messages=$(formats "$source/speller/speller.cc" | grep '^[A-Z]' |
-  sed 's/%s.*//; s/\\n$//')
+  sed 's/\\n$//')
 # None found would pass against a page that lists none either.
 [ -n "$messages" ] || {
   echo "found no failure line in speller.cc"
   status=1
 }
-# What follows each .TP of DIAGNOSTICS, its quotes and roff markup gone.
+# What follows each .TP of DIAGNOSTICS, as the program writes it: a bold
+# line as it stands, and a .BI line's bold text, its italic word as the %s
+# it stands for, and what follows.
 entries=$(awk '/^\.SH DIAGNOSTICS/ { on = 1; next } /^\.SH/ { on = 0 }
   on && tp { print; tp = 0 } on && /^\.TP/ { tp = 1 }' "$page" |
-  sed 's/^\.BI\{0,1\} //; s/^"\([^"]*\)".*/\1/')
+  sed 's/^\.B //; s/^\.BI "\([^"]*\)" [^ ]* *\(.*\)$/\1%s\2/')
 if [ "$(printf '%s\n' "$messages" | sort)" != "$(printf '%s\n' "$entries" | sort)" ]; then
   echo "speller prints these failure lines:"
   printf '%s\n' "$messages"
