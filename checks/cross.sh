@@ -3,10 +3,19 @@
 # with the flags that dpkg-buildflags gives the package, free of compiler
 # warnings, then the class, byte order and machine of what they install,
 # and its ELF checks.  Nothing runs them.  Run by script/cross.sh, which
-# installs the cross compilers.
-#   sh checks/cross.sh ARCH...
+# installs the cross compilers; --list names the architectures it knows.
+#   sh checks/cross.sh ARCH... | --list
 set -eu
 cd "$(dirname "$0")/.."
+# What readelf -h says of each ELF header built for an architecture:
+# class, byte order and machine.  mips64el installs the untimed speller as
+# speller, so that some build makes that install.
+known="armhf ELF32,little endian,ARM
+mips64el ELF64,little endian,MIPS R3000"
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "$known" | cut -d' ' -f1
+  exit 0
+fi
 # The package's hardening, as debian/rules asks for it.
 hardening=$(sed -n 's/^export DEB_BUILD_MAINT_OPTIONS = //p' debian/rules)
 if [ -z "$hardening" ]; then
@@ -29,18 +38,13 @@ mkdir -p "$build"
 for arch in "$@"; do
   echo "== $arch"
   gnu_type=$(host DEB_HOST_GNU_TYPE)
-  # What readelf -h says of each ELF header built for $arch: class, byte
-  # order and machine.  mips64el installs the untimed speller as speller,
-  # so that some build makes that install.
+  want=$(printf '%s\n' "$known" | sed -n "s/^$arch //p")
+  if [ -z "$want" ]; then
+    echo "what readelf says of $arch is not known here"
+    exit 1
+  fi
   timing=ON
-  case $arch in
-    armhf) want="ELF32,little endian,ARM" ;;
-    mips64el) want="ELF64,little endian,MIPS R3000" timing=OFF ;;
-    *)
-      echo "what readelf says of $arch is not known here"
-      exit 1
-      ;;
-  esac
+  [ "$arch" != mips64el ] || timing=OFF
   # As debhelper does for CMake, which reads no CPPFLAGS.
   if ! CFLAGS="$(buildflag CFLAGS) $(buildflag CPPFLAGS)" \
     CXXFLAGS="$(buildflag CXXFLAGS) $(buildflag CPPFLAGS)" \

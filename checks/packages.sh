@@ -60,12 +60,12 @@ set --
 for deb in $debs; do
   case $deb in *-dbgsym_*) ;; *) set -- "$@" "../$deb" ;; esac
 done
-DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y "$@" > /dev/null
+sh script/install.sh "$@" > /dev/null
 autopkgtest --no-built-binaries . -- null
 
 echo "== purge"
 # shellcheck disable=SC2086 # a list of names
-DEBCONF_NOWARNINGS=yes apt-get purge -y $packages > /dev/null
+DEBCONF_NOWARNINGS=yes apt-get purge -q -y $packages > /dev/null
 for p in $packages; do
   # A purged package is gone, or known as "not-installed": one that left
   # its configuration files behind is "config-files".

@@ -20,7 +20,7 @@ esac
 # What the builds, the tests, the judge's own runs and the timing need,
 # installed only where one is missing; its progress goes with the judge's,
 # to standard error.
-sh "$root/script/install.sh" cmake ninja-build g++ clang libclang-rt-14-dev \
+sh "$root/script/install.sh" cmake ninja-build g++ clang libclang-rt-dev \
   llvm libgtest-dev valgrind strace time python3 python3-matplotlib >&2
 [ "$1" != --install ] || exit 0
 exec "$python" "$root/judge/judge.py" "$@"

@@ -4,7 +4,7 @@
 #   sh script/fuzz.sh [SECONDS]
 set -eux
 cd "$(dirname "$0")/.."
-sh script/install.sh cmake ninja-build clang libclang-rt-14-dev llvm
+sh script/install.sh cmake ninja-build clang libclang-rt-dev llvm
 cmake --preset fuzz
 cmake --build --preset fuzz
 sh fuzz/fuzz.sh "$@"

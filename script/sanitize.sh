@@ -5,5 +5,5 @@
 set -eux
 cd "$(dirname "$0")/.."
 sh script/tests.sh
-sh script/install.sh clang libclang-rt-14-dev llvm
+sh script/install.sh clang libclang-rt-dev llvm
 sh test/tests_ran.sh cmake --workflow --preset sanitize
