@@ -17,9 +17,10 @@ case "${1:-}" in
     exit 2
     ;;
 esac
-# What the builds, the tests, the judge's own runs and the timing need,
-# installed only where one is missing; its progress goes with the judge's,
-# to standard error.
+# What the judge's builds and tests need, those of script/main.sh,
+# script/tests.sh (but the tools of the project's own tests) and
+# script/sanitize.sh, then strace for its own runs and Python's plots for
+# its timing; its progress goes with the judge's, to standard error.
 sh "$root/script/install.sh" cmake ninja-build g++ clang libclang-rt-dev \
   llvm libgtest-dev valgrind strace time python3 python3-matplotlib >&2
 [ "$1" != --install ] || exit 0
