@@ -1,6 +1,4 @@
-/*
- * libvorel: asking the user at a terminal for input.
- */
+/* libvorel: asking the user at a terminal for input. */
 
 #ifndef VOREL_H
 #define VOREL_H
@@ -11,7 +9,8 @@ extern "C" {
 
 /*
  * Asks the user for a whole number, with a prompt formatted as printf
- * formats it.  get_int(3) says which lines it takes and what it returns.
+ * formats it; INT_MIN once the input ends or fails before a line held one.
+ * get_int(3) says which lines it takes.
  */
 int get_int(const char *format, ...)
 #if defined(__GNUC__)

@@ -1,5 +1,4 @@
-// The reading of one answer, apart from the prompt, for get_int and its
-// tests.
+// The reading of one answer to get_int, apart from its prompt.
 
 #ifndef VOREL_INTERNAL_H
 #define VOREL_INTERNAL_H

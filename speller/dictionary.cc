@@ -1,12 +1,11 @@
 // The dictionary as a chained hash table with a fixed number of buckets.
 //
-// Every entry of table[b] holds a word whose hash is b; a word goes to the
-// head of its chain, so a chain lists its words last loaded first.  Words are
-// kept as load stores them (dictionary.h): only hash and check fold the case
-// of ASCII letters.  The table owns every entry from load until unload frees
-// them all; unload leaves the heads dangling, since nothing may follow it,
-// and always succeeds.  An entry is one allocation of its own, the word read
-// straight into it; a failed load leaves what it stored in the table.
+// Every entry of table[b] holds a word whose hash is b, and a word goes to the
+// head of its chain.  Words are kept as the list spells them: only hash and
+// check fold the case of ASCII letters.  The table owns every entry, each an
+// allocation of its own with the word read straight into it, from load until
+// unload frees them all; unload leaves the heads dangling, since nothing may
+// follow it.  A failed load leaves what it stored in the table.
 
 #include "dictionary_internal.h"
 
@@ -31,8 +30,7 @@ bool load(const char *path)
     FILE *file = fopen(path, "r");
     if (file == nullptr)
         return false;
-    // Locked once, so that each formatted read finds the stream's lock held
-    // by this thread and only counts it, rather than taking it anew.
+    // Locked once for the whole list rather than by every read.
     flockfile(file);
     for (;;) {
         entry *e = static_cast<entry *>(malloc(sizeof *e));
@@ -72,19 +70,16 @@ unsigned int size()
 
 bool unload()
 {
-    // The entries lie scattered over the heap in the order of the file.
-    // While this bucket's chain is released, the head of the chain AHEAD
-    // buckets on is fetched: the allocator's size field in the word just
-    // before it, which free reads, and its link, on the next cache line.
-    // The size field lies outside the entry, so its address is formed as an
-    // integer: a prefetch is a hint that never faults, not an access to any
-    // object.
+    // The entries lie over the heap in the order of the file, so the head of
+    // the chain AHEAD buckets on is fetched early: the allocator's size field
+    // before it, which free reads, and its link.  That field lies outside the
+    // entry, so its address is formed as an integer.
     constexpr unsigned int AHEAD = 64;
     for (unsigned int b = 0; b < BUCKETS; b++) {
         if (b + AHEAD < BUCKETS && table[b + AHEAD] != nullptr) {
             const entry *e = table[b + AHEAD];
             uintptr_t header = reinterpret_cast<uintptr_t>(e) - sizeof(size_t);
-            // NOLINTNEXTLINE(performance-no-int-to-ptr): a hint, not an access
+            // NOLINTNEXTLINE(performance-no-int-to-ptr)
             __builtin_prefetch(reinterpret_cast<const void *>(header));
             __builtin_prefetch(&e->link);
         }
@@ -112,10 +107,8 @@ static void vacate_list(entry *head)
     }
 }
 
-// What tolower of the "C" locale gives for the byte read as a signed char:
-// ASCII capitals become small letters, 0xFF becomes EOF (-1), and every other
-// byte keeps its unsigned value.  Computed here, since handing tolower a
-// negative value other than EOF is undefined.
+// Folds byte as tolower of the "C" locale folds it read as a signed char,
+// 0xFF to -1, but without handing tolower that negative value.
 static int fold(unsigned char byte)
 {
     if (byte >= 'A' && byte <= 'Z')
@@ -126,20 +119,17 @@ static int fold(unsigned char byte)
 }
 
 // Reads the next word of file into letters, passing over those that load
-// skips (dictionary.h); false when none is left.  An over-long word is
-// skipped whole, since storing its first WORD_MAX bytes would make that
-// prefix pass as a word of the list.
+// skips; false when none is left.  An over-long word is skipped whole, since
+// its first WORD_MAX bytes stored would pass as a word of the list.
 static bool read_word(FILE *file, char letters[WORD_MAX + 1])
 {
     for (;;) {
         // A failed read ends the list for good, even if a later read would
-        // succeed, and even in the middle of skipping an over-long word:
-        // load then fails.
+        // succeed, and even in the middle of a skip.
         if (ferror_unlocked(file))
             return false;
-        // WORD_FORMAT puts its NUL at index WORD_MAX only behind a word that
-        // filled all WORD_MAX places; no byte of the word itself can land
-        // there, not even a NUL byte of the file.
+        // Only a word that fills all WORD_MAX places, and may go on, puts
+        // its NUL over this mark.
         letters[WORD_MAX] = 'x';
         if (fscanf(file, WORD_FORMAT, letters) != 1)
             return false;
@@ -148,8 +138,7 @@ static bool read_word(FILE *file, char letters[WORD_MAX + 1])
         int next = getc(file);
         if (next == EOF || isspace(next))
             return true;
-        // The rest of the word, up to white space but not past it; at the
-        // end of the file or a failed read, no word is left.
+        // The rest of the word, up to white space but not past it.
         if (fscanf(file, "%*[^\t\n\v\f\r ]") == EOF)
             return false;
     }

@@ -1,6 +1,4 @@
-// The dictionary's table, its hash and the format it reads a word with, for
-// its own source, its tests, its fuzzer, the benchmark of its checks and the
-// floor of its load; the program goes through dictionary.h.
+// The dictionary's table, its hash and the format it reads a word with.
 
 #ifndef SPELLER_DICTIONARY_INTERNAL_H
 #define SPELLER_DICTIONARY_INTERNAL_H
@@ -9,9 +7,7 @@
 
 constexpr unsigned int BUCKETS = 80000;
 
-// A word of the list, at most WORD_MAX bytes, for fscanf.  A width of scanf
-// can only be written out in the format, so this is the one place that
-// spells WORD_MAX out, and the assertion keeps the two equal.
+// A word of the list for fscanf; the assertion keeps its width at WORD_MAX.
 #define WORD_FORMAT "%45s"
 static_assert(WORD_MAX == 45, "WORD_FORMAT's width is WORD_MAX");
 

@@ -32,11 +32,8 @@ bool next_word(FILE *text, char word[WORD_MAX + 1])
     return false;
 }
 
-// One byte a request, from the stream's buffer, which the C library refills
-// only once it is empty: getc_unlocked is what glibc makes of a one-byte
-// fread_unlocked for C callers, inline.  The lock is the caller's
-// (scanner.h).  A failed read ends the text as its end does; the stream's
-// error flag tells the two apart.
+// Unlocked, since the caller holds the lock.  A failed read ends the text as
+// its end does; the stream's error flag tells the two apart.
 static bool read_byte(FILE *text, unsigned char *byte)
 {
     int c = getc_unlocked(text);

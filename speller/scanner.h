@@ -1,5 +1,4 @@
-// Cuts a text into words by the rules that next_word states.  speller(1)
-// states them for users; this header is the contract it follows.
+// The word scanner, which cuts a text into the words that the run checks.
 
 #ifndef SPELLER_SCANNER_H
 #define SPELLER_SCANNER_H
@@ -8,18 +7,16 @@
 
 #include <cstdio>
 
-// Reads text one byte at a time up to the delimiter that ends the next word
-// and leaves that word NUL-terminated in word.  A word is an ASCII letter,
-// then ASCII letters and apostrophes, at most WORD_MAX of them, ended by a
-// byte that is none of these and no digit.  Words that grow past WORD_MAX,
-// runs of letters and digits from a digit on, with the word that the digit
-// interrupts, and a word that the end of the text cuts off are dropped.  The
-// skip of a word grown too long takes the byte after its letters too, even
-// an apostrophe or a digit, so that letters right behind that byte start a
-// new word.  False once a read between words or in a word yields no byte, at
-// the text's end or by a failed read; a failed read inside a skip ends only
-// the skip.  Reads text without taking its lock: the caller holds it
-// (flockfile), or no other thread uses the stream.
+// Reads text up to the byte that ends the next word and leaves that word
+// NUL-terminated in word.  A word is an ASCII letter, then ASCII letters and
+// apostrophes, at most WORD_MAX of them, ended by a byte that is none of these
+// and no digit.  Dropped are a run of letters and digits from a digit on, with
+// the word the digit interrupts; a word grown past WORD_MAX, with the byte
+// after its letters even if that is an apostrophe or a digit, so that letters
+// behind it start a new word; and a word that the end of the text cuts off.
+// False once a read between words or in a word yields no byte; a failed read
+// inside a skip ends only the skip.  The caller holds the lock of text, or no
+// other thread uses it.
 bool next_word(FILE *text, char word[WORD_MAX + 1]);
 
 #endif

@@ -1,6 +1,5 @@
-// speller: the run, which checks a text against a dictionary and times the
-// dictionary's operations.  speller(1) says what it prints; a build without
-// its timing report leaves the timing out (timing.h).
+// speller: checks a text against a dictionary, printing the words it does not
+// hold, and times the dictionary's operations.  speller(1) says what it prints.
 
 #include "dictionary.h"
 #include "scanner.h"
@@ -11,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// speller/CMakeLists.txt names the default list; this copy of its value is
-// for the file compiled or checked outside the build, as cppcheck checks it.
+// The build names the default list; this copy is for the file compiled or
+// checked outside the build, as cppcheck checks it.
 #ifndef SPELLER_DEFAULT_DICTIONARY
 #define SPELLER_DEFAULT_DICTIONARY "dictionaries/large"
 #endif
@@ -36,10 +35,8 @@ int main(int argc, char *argv[])
     double unload_seconds = 0.0;
 
     const char *dictionary = argc == 3 ? argv[1] : DEFAULT_DICTIONARY;
-    // A list that is standard output's own pipe or FIFO would be waited on
-    // for ever, since this run is its only writer and writes nothing before
-    // the load.  The load opens the list itself, so its path decides, before
-    // the load and without a word, which would land in the list.
+    // A list or text that is standard output's own is refused without a
+    // word, which would land in the very file refused.
     if (list_is_own_output(dictionary))
         return 1;
 
@@ -59,21 +56,14 @@ int main(int argc, char *argv[])
         unload();
         return 1;
     }
-    // A text that is standard output's own file would be read as it is
-    // written: a regular file grows without end, a pipe or FIFO feeds the
-    // run its own words or waits on them for ever.  It is refused without a
-    // word, which would land in the text itself.  The open stream decides,
-    // so that no link turned since the path was given gets round it.
     if (text_is_own_output(text)) {
         fclose(text);
         unload();
         return 1;
     }
 
-    // One thread owns both streams from here on: each is locked once, so
-    // that every printf finds its lock held by this thread and only counts
-    // it, rather than taking it with an atomic operation, and the scanner
-    // reads the text without taking it at all.
+    // Each stream is locked once for the whole scan rather than by every
+    // printf, and the scanner reads the text under this lock.
     flockfile(text);
     flockfile(stdout);
     printf("\nMISSPELLED WORDS\n\n");
@@ -84,9 +74,8 @@ int main(int argc, char *argv[])
     int64_t misspelled_count = 0;
     char word[WORD_MAX + 1];
 
-    // Once a write of the output has failed, the rest of it would be lost,
-    // and an endless text read for ever: the error flag, read where a word
-    // has just been printed, stops the scan.
+    // Once a write has failed the rest of the output is lost, and an endless
+    // text would be read for ever, so the error flag stops the scan.
     bool lost = ferror_unlocked(stdout) != 0;
     while (!lost && next_word(text, word)) {
         word_count++;
@@ -107,8 +96,7 @@ int main(int argc, char *argv[])
     bool unread = ferror(text) != 0;
     fclose(text);
     if (lost || unread) {
-        // A lost output takes no failure line either: there is no channel
-        // left to say it on.
+        // A lost output has no channel left for the failure line.
         if (!lost)
             printf("Error reading %s.\n", text_path);
         funlockfile(stdout);
@@ -134,16 +122,17 @@ int main(int argc, char *argv[])
     print_summary(misspelled_count, dictionary_words, word_count, load_seconds,
                   check_seconds, size_seconds, unload_seconds);
 
-    // Output that could not be written is no success, though there is no
-    // channel left to say so.
+    // Output that could not be written is no success, though it goes
+    // unreported.
     bool written = fflush(stdout) == 0 && !ferror(stdout);
     funlockfile(stdout);
     return written ? 0 : 1;
 }
 
-// True when the file at path is the pipe or FIFO that standard output
-// writes to.  A regular file is read whole before any byte is written, so
-// it may be both the list and the output.
+// True when the file at path is the pipe or FIFO that standard output writes
+// to, which the load would wait on for ever, this run being its only writer.
+// The load opens the list itself, so the path decides.  A regular file is read
+// whole before any byte is written, so it may be both.
 static bool list_is_own_output(const char *path)
 {
     struct stat list;
@@ -152,7 +141,10 @@ static bool list_is_own_output(const char *path)
 }
 
 // True when text is the regular file, pipe or FIFO that standard output
-// writes to.  A terminal or a device such as /dev/null may be both.
+// writes to, which would be read as it is written: a regular file would grow
+// without end, a pipe or FIFO feed the run its own words or wait on them for
+// ever.  The open stream decides, so that no link turned since the path was
+// given gets round it.  A terminal or a device such as /dev/null may be both.
 static bool text_is_own_output(FILE *text)
 {
     struct stat in;

@@ -1,7 +1,6 @@
-// The figures of the summary and its printing: calculate turns two getrusage
-// samples, which the run takes around each timed call, into seconds.  The
-// difference stays in whole microseconds until the single division, so no
-// rounding creeps in field by field and no borrow is needed.
+// The figures of the summary and its printing.  calculate keeps the time
+// between two samples in whole microseconds until a single division, so that
+// no rounding creeps in field by field and no borrow is needed.
 
 #include "timing.h"
 
@@ -32,8 +31,7 @@ void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    double check_seconds, double size_seconds,
                    double unload_seconds)
 {
-    // These formats are the layout, which speller(1) shows for users.  The
-    // total is summed unrounded and rounded once by its own format.
+    // The total is summed unrounded and rounded once by its own format.
     printf("\nWORDS MISSPELLED:     %" PRId64 "\n", misspelled_count);
     printf("WORDS IN DICTIONARY:  %u\n", dictionary_words);
     printf("WORDS IN TEXT:        %" PRId64 "\n", word_count);

@@ -1,7 +1,6 @@
 // Processor time of the dictionary operations and the summary that closes a
-// full run.  A build with SPELLER_TIMING 0 gets the same calls as inline
-// functions that take no sample and print nothing, so that nothing of them
-// is left in the loop over the words.
+// full run.  With SPELLER_TIMING 0 the same calls are empty inline functions,
+// so that nothing of them is left in the loop over the words.
 
 #ifndef SPELLER_TIMING_H
 #define SPELLER_TIMING_H
@@ -18,12 +17,10 @@
 // Fills usage with this process's processor usage so far.
 void sample(rusage *usage);
 
-// User plus system time, in seconds, from before to after; 0.0 when either
-// is null.
+// User plus system seconds from before to after; 0.0 when either is null.
 double calculate(const rusage *before, const rusage *after);
 
-// Prints the summary block to standard output.  Its formats in timing.cc
-// are the layout's home for the code; speller(1) shows it for users.
+// Prints the summary block to standard output, as speller(1) shows it.
 void print_summary(int64_t misspelled_count, unsigned int dictionary_words,
                    int64_t word_count, double load_seconds,
                    double check_seconds, double size_seconds,

@@ -19,21 +19,15 @@ int main()
         printf("don't exist");
         return output_status();
     }
-    // A write that fails sets the stream's error flag.  That of the prompt
-    // is noted and cleared, so that the first mark whose output is lost
-    // ends the staircase, rather than up to INT_MAX rows of INT_MAX marks
-    // failing in turn.  The printf calls leave their count unread, which
-    // lets the compiler make each a putchar.
+    // The prompt's write error is noted and cleared, so that the first mark
+    // whose output is lost ends the staircase, rather than up to INT_MAX rows
+    // of INT_MAX marks failing in turn.
     bool lost = ferror(stdout) != 0;
     clearerr(stdout);
-    // stairgen is one thread and stays one, so it takes over the locking of
-    // its output and takes none: each putchar that the compiler makes of a
-    // printf then neither takes the stream's lock nor counts it.  The flag
-    // is read unlocked, inline.
+    // stairgen is one thread and stays one, so its output needs no lock.
     __fsetlocking(stdout, FSETLOCKING_BYCALLER);
-    // The row loop tests for its last row before stepping, so that i is
-    // never stepped past a height of INT_MAX; the other two stop short of
-    // it by their bounds.
+    // The row loop tests for its last row before stepping, so that i never
+    // steps past a height of INT_MAX.
     bool failed = false;
     for (int i = 1; !failed; i++) {
         for (int j = n; j >= i && !failed; j--) {
@@ -55,8 +49,7 @@ int main()
     return lost || failed ? 1 : status;
 }
 
-// 0 once all of standard output is written, 1 when any of it was lost: there
-// is no channel left to say so, but a lost staircase is no success.
+// 0 once all of standard output is written, 1 when any of it was lost.
 static int output_status()
 {
     return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
