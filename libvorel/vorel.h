@@ -9,8 +9,7 @@ extern "C" {
 
 /*
  * Asks the user for a whole number, with a prompt formatted as printf
- * formats it; INT_MIN once the input ends or fails before a line held one.
- * get_int(3) says which lines it takes.
+ * formats it.  get_int(3) says which lines it takes and what it returns.
  */
 int get_int(const char *format, ...)
 #if defined(__GNUC__)
