@@ -97,7 +97,7 @@ class Command:
 
     def peak_kb(self):
         """The peak resident kilobytes of one run, as GNU time reports it,
-        for the reason that run_measured gives in test/process.h."""
+        for the reason that run_measured gives in testing/shared/process.h."""
         with tempfile.NamedTemporaryFile("r") as report:
             self.run(("/usr/bin/time", "-f", "%M", "-o", report.name))
             return int(report.read().split()[-1])

@@ -89,5 +89,5 @@ for arch in "$@"; do
   # complaints it prints: the host's cannot read these, $arch's own can.
   mkdir -p "$build/$arch-bin"
   ln -sf "$(command -v "$gnu_type-objdump")" "$build/$arch-bin/objdump"
-  PATH=$build/$arch-bin:$PATH sh test/elf_checks.sh "$build/$arch-root"
+  PATH=$build/$arch-bin:$PATH sh checks/elf_checks.sh "$build/$arch-root"
 done

@@ -51,7 +51,7 @@ echo "== ELF checks"
 for p in speller stairgen libvorel1; do
   dpkg-deb -x "../${p}_${version}_$arch.deb" "$work/root"
 done
-sh test/elf_checks.sh "$work/root"
+sh checks/elf_checks.sh "$work/root"
 
 echo "== autopkgtest"
 # Every package but the -dbgsym ones, which no test uses, by their paths:

@@ -6,4 +6,4 @@ set -eux
 cd "$(dirname "$0")/.."
 sh script/tests.sh
 sh script/install.sh clang libclang-rt-dev llvm
-sh test/tests_ran.sh cmake --workflow --preset sanitize
+sh checks/tests_ran.sh cmake --workflow --preset sanitize

@@ -6,4 +6,4 @@ set -eux
 cd "$(dirname "$0")/.."
 sh script/main.sh
 sh script/install.sh libgtest-dev valgrind tmux binutils time pkgconf groff-base mandoc
-sh test/tests_ran.sh cmake --workflow --preset default
+sh checks/tests_ran.sh cmake --workflow --preset default

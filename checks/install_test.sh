@@ -37,13 +37,13 @@ libdir=$(dirname "$(dirname "$pc")")
 got=$(sed -n 's/^prefix=//p' "$pc")
 [ "$got" = "$scratch/a\\ prefix" ] || fail "vorel.pc has prefix=$got"
 flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs vorel)
-eval "cc -o \"\$scratch/by-pkg-config\" \"\$source/test/install_consumer/main.c\" \
+eval "cc -o \"\$scratch/by-pkg-config\" \"\$source/checks/install_consumer/main.c\" \
   $flags -Wl,-rpath,\"\$libdir\""
 got=$(printf 'x\n41\n' | "$scratch/by-pkg-config")
 [ "$got" = "number 1: number 1: got 41" ] || fail "pkg-config build printed: $got"
 
 # The archive, linked in whole: the program needs no libvorel to run.
-cc -o "$scratch/static" "$source/test/install_consumer/main.c" \
+cc -o "$scratch/static" "$source/checks/install_consumer/main.c" \
   -I "$prefix/include" "$libdir/libvorel.a"
 got=$(printf '5\n' | "$scratch/static")
 [ "$got" = "number 1: got 5" ] || fail "static build printed: $got"
@@ -52,7 +52,7 @@ got=$(printf '5\n' | "$scratch/static")
 # relocatable.
 cp -a "$prefix" "$scratch/moved"
 moved_libdir=$scratch/moved/${libdir#"$prefix/"}
-cmake -S "$source/test/install_consumer" -B "$scratch/consumer" \
+cmake -S "$source/checks/install_consumer" -B "$scratch/consumer" \
   -G "$generator" -DCMAKE_PREFIX_PATH="$scratch/moved" -DCMAKE_BUILD_RPATH="$moved_libdir" \
   > /dev/null
 cmake --build "$scratch/consumer" > /dev/null

@@ -2,12 +2,12 @@
 # The checks of the packaged binaries that need no running them, so that
 # they also serve for a cross build: what each needs at run time, what
 # libvorel exports, and the hardening of Debian's build flags.
-#   sh test/elf_checks.sh ROOT
+#   sh checks/elf_checks.sh ROOT
 # ROOT holds what the speller, stairgen and libvorel1 packages install,
 # unpacked or installed there.
 set -eu
 root=$1
-test=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 # The library by its soname, libvorel.so.N, whose N libvorel/CMakeLists.txt
 # sets: exactly one, beside the file of the full version.
 library=
@@ -21,10 +21,10 @@ for f in "$root"/usr/lib/*/libvorel.so.*; do
   esac
 done
 [ -n "$library" ] || { echo "no libvorel.so.N in $root"; exit 1; }
-sh "$test/needs_libc_only.sh" "$root/usr/bin/speller"
-sh "$test/needs_libc_only.sh" "$library"
-sh "$test/needs_libc_only.sh" "$root/usr/bin/stairgen" "${library##*/}"
-sh "$test/exports_only.sh" "$library" get_int
+sh "$here/needs_libc_only.sh" "$root/usr/bin/speller"
+sh "$here/needs_libc_only.sh" "$library"
+sh "$here/needs_libc_only.sh" "$root/usr/bin/stairgen" "${library##*/}"
+sh "$here/exports_only.sh" "$library" get_int
 # The stack clash line reads unknown, which fails nothing, and no option
 # leaves it out: Debian 12's build flags hold no -fstack-clash-protection,
 # and hardening-check knows the probes of x86-64 alone.

@@ -4,7 +4,7 @@
 # exit, of whatever kind but for what a failed load may leave reachable,
 # fails, and in the paths that hold for any dictionary so does any
 # descriptor left open, which the fault library reports.  The word list
-# speller/edge_buckets puts words in the first and the last bucket of the
+# testing/speller/edge_buckets puts words in the first and the last bucket of the
 # project's table, in chains of two, so that a release which misses either
 # leaks.
 #   valgrind_runs.sh ROOT FAULT_LIBRARY any SPELLER SPELLER_TIMING_OFF
@@ -67,7 +67,7 @@ cd "$root" || exit 1
 export LD_PRELOAD="$fault_library"
 for speller in "$timing_on" "$timing_off"; do
   export FAULT_ONLY_IN="${speller##*/}"
-  check "$speller: the short text with words in the first and last buckets" 0 "$speller" speller/edge_buckets texts/short.txt
+  check "$speller: the short text with words in the first and last buckets" 0 "$speller" testing/speller/edge_buckets texts/short.txt
   check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
   # A release that misses what only a long list makes, such as a table
   # grown past its first size, leaks here alone.
@@ -79,15 +79,15 @@ for speller in "$timing_on" "$timing_off"; do
   check "$speller: a dictionary that cannot be read" 1 "$speller" "$scratch" texts/short.txt
   expect_out "$speller: a dictionary that cannot be read" "Could not load $scratch."
   leaks=all
-  check "$speller: a text that cannot be opened" 1 "$speller" speller/edge_buckets "$scratch/absent"
-  check "$speller: a text that cannot be read" 1 "$speller" speller/edge_buckets "$scratch"
+  check "$speller: a text that cannot be opened" 1 "$speller" testing/speller/edge_buckets "$scratch/absent"
+  check "$speller: a text that cannot be read" 1 "$speller" testing/speller/edge_buckets "$scratch"
   cp texts/short.txt "$scratch/text"
   output=$scratch/text
-  check "$speller: a text that is its own output" 1 "$speller" speller/edge_buckets "$scratch/text"
+  check "$speller: a text that is its own output" 1 "$speller" testing/speller/edge_buckets "$scratch/text"
   output=$scratch/fifo
   check "$speller: a dictionary that is its own output" 1 "$speller" "$scratch/fifo" texts/short.txt
   output=/dev/full
-  check "$speller: output lost" 1 "$speller" speller/edge_buckets texts/kjv.txt
+  check "$speller: output lost" 1 "$speller" testing/speller/edge_buckets texts/kjv.txt
   output=$scratch/out
 done
 unset FAULT_ONLY_IN LD_PRELOAD

@@ -4,7 +4,7 @@
 # ctest counts a suite of skipped tests as passed, and so does a filter
 # that matches none but those.  Ends with the count of what ran, and why
 # each skipped test skipped.
-#   sh test/tests_ran.sh COMMAND [ARG...]
+#   sh checks/tests_ran.sh COMMAND [ARG...]
 set -u
 log=$(mktemp) || exit 1
 trap 'rm -f "$log" "$log.status"' EXIT
