@@ -392,6 +392,7 @@ def build_errors(log, s):
     lines = [line.replace(s.copy, s.given) for line in log.splitlines()
              if re.search(r"\berror\b|multiple definition|undefined "
                           r"reference", line) and "ninja:" not in line]
+    lines = list(dict.fromkeys(lines))
     return [line[:300] for line in lines[:6]] or tail(log, 10).splitlines()
 
 

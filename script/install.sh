@@ -7,22 +7,27 @@
 #   sh script/install.sh [--build-deps] [PACKAGE | PATH.deb]...
 set -eu
 cd "$(dirname "$0")/.."
-build_deps=
-missing=
-for name in "$@"; do
-  case $name in
-    --build-deps) build_deps=yes ;;
-    */*) missing="$missing $name" ;;
-    *)
-      status=$(dpkg-query -W -f '${db:Status-Status}' "$name" 2> /dev/null || true)
-      [ "$status" = installed ] || missing="$missing $name"
-      ;;
-  esac
-done
-if [ -n "$build_deps" ] && ! dpkg-checkbuilddeps > /dev/null 2>&1; then
-  build_deps=needed
-fi
-[ -n "$missing" ] || [ "$build_deps" = needed ] || exit 0
+# missing ARG...: true when something is to be installed: the names in
+# $missing, and the Build-Depends when $build_deps is set.
+missing() {
+  build_deps=
+  missing=
+  for name in "$@"; do
+    case $name in
+      --build-deps) build_deps=yes ;;
+      */*) missing="$missing $name" ;;
+      *)
+        status=$(dpkg-query -W -f '${db:Status-Status}' "$name" 2> /dev/null || true)
+        [ "$status" = installed ] || missing="$missing $name"
+        ;;
+    esac
+  done
+  if [ -n "$build_deps" ] && dpkg-checkbuilddeps > /dev/null 2>&1; then
+    build_deps=
+  fi
+  [ -n "$missing$build_deps" ]
+}
+missing "$@" || exit 0
 
 sudo=
 if [ "$(id -u)" -ne 0 ]; then
@@ -41,6 +46,8 @@ exec 9< "$lock"
 if ! flock -n 9; then
   echo "another install on this machine is running: waiting for it" >&2
   flock 9
+  # What it installed is not missing any more.
+  missing "$@" || exit 0
 fi
 start=$(date +%s)
 echo "installing$missing${build_deps:+ and the Build-Depends}" >&2
@@ -50,5 +57,5 @@ apt="$sudo env DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get -q"
 $apt update
 # shellcheck disable=SC2086 # the names, a word each
 [ -z "$missing" ] || $apt install -y $missing
-[ "$build_deps" != needed ] || $apt build-dep -y ./
+[ -z "$build_deps" ] || $apt build-dep -y ./
 echo "installed in $(($(date +%s) - start)) s" >&2
