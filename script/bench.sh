@@ -1,7 +1,5 @@
 #!/bin/sh
-# The benchmark: what the main job needs and its run, then the benchmark's
-# own tools and its peers, and bench/run.py with the arguments given
-# (python3 bench/run.py --help names them).
+# The benchmark: bench/run.py with the arguments given.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/main.sh

@@ -1,7 +1,5 @@
 #!/bin/sh
-# Line and branch coverage of the sources of checks/sources.txt by the
-# whole suite, from a gcov build whose counters start at zero: what the tests
-# need and their run first, then gcovr.  Run on demand, not in CI.
+# The whole suite's line and branch coverage of checks/sources.txt, on demand.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/tests.sh

@@ -1,7 +1,5 @@
 #!/bin/sh
-# The programs and the library cross-built for each architecture of
-# checks/cross.sh with the package's hardened flags, and what they install
-# checked there.
+# The programs and the library cross-build and pass checks/cross.sh.
 set -eux
 cd "$(dirname "$0")/.."
 arches=$(sh checks/cross.sh --list)

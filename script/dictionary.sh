@@ -1,7 +1,5 @@
 #!/bin/sh
-# A dictionary of one's own judged against every rule of speller/dictionary.h,
-# then timed (judge/judge.py, whose --help says how); --install installs
-# what the judge needs and ends.
+# A dictionary of one's own judged (judge/judge.py); --install installs its tools.
 #   sh script/dictionary.sh [--install | [OPTION...] SOURCE...]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,5 @@
 #!/bin/sh
-# The libFuzzer targets, built with Clang under ASan and UBSan, and run by
-# fuzz/fuzz.sh, with the arguments given.
+# The libFuzzer targets find no crash in the seconds given each (fuzz/fuzz.sh).
 #   sh script/fuzz.sh [SECONDS]
 set -eux
 cd "$(dirname "$0")/.."

@@ -1,10 +1,9 @@
 #!/bin/sh
-# On a 32-bit build: the whole suite, as script/tests.sh runs it, then the
-# packages built without their suite, and checked as
-# script/package-checks.sh checks them, on Debian 12 for i386.  The
-# package build's own configuration, hardened and with the installed
-# paths, so has its suite run on amd64 and arm64 alone.
+# The whole suite and the package checks on a 32-bit build, on i386.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/tests.sh
+# The packages without their suite, which the build of the tests above
+# has run here; the package build's own configuration has its suite run
+# on amd64 and arm64.
 DEB_BUILD_OPTIONS=nocheck sh script/package-checks.sh

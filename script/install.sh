@@ -1,9 +1,5 @@
 #!/bin/sh
-# Installs the Debian packages named that are missing, and .deb files named
-# by path; --build-deps installs debian/control's Build-Depends.  Only this
-# needs root: run by another user, it installs through sudo, or says the
-# one command that would and ends with 2.  One install runs at a time on a
-# machine, since apt's locks fail a second at once.
+# Installs what is missing of the packages named, through sudo when not root.
 #   sh script/install.sh [--build-deps] [PACKAGE | PATH.deb]...
 set -eu
 cd "$(dirname "$0")/.."

@@ -1,6 +1,5 @@
 #!/bin/sh
-# The judge on the dictionaries of judge/planted/, each breaking the one rule
-# its first line names, or none: judge/planted_test.py says how each fared.
+# The judge finds the fault planted in each dictionary of judge/planted/.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh python3

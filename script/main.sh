@@ -1,6 +1,5 @@
 #!/bin/sh
-# The main job: the programs built without the tests, and speller on the
-# short sample text with the default list.
+# The programs build without the tests, and speller checks the short text.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh cmake ninja-build g++

@@ -1,8 +1,5 @@
 #!/bin/sh
-# The Debian packages, built with their suite in the parent folder (with
-# DEB_BUILD_OPTIONS=nocheck, without it), and the spell checker installed
-# and run with the word list it installs.  What the build needs is
-# debian/control's Build-Depends.
+# The Debian packages build with their suite, and the installed speller runs.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh dpkg-dev --build-deps

@@ -1,7 +1,5 @@
 #!/bin/sh
-# The suite under AddressSanitizer and UBSan, built with Clang: what the
-# tests need and their run first, then Clang, its sanitizer runtime and
-# the symbolizer that gives its reports their files and lines.
+# The whole suite passes under AddressSanitizer and UBSan, built with Clang.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/tests.sh
