@@ -650,7 +650,8 @@ def run_tests(b, preset, what, sources):
 
 def judge_tests(cases, why, bound, what, sources):
     """A broken rule for each failing test of the cases, by what its
-    output says."""
+    output says; each source's tests that ran are counted as
+    checks/tests_ran.sh counts a suite's, skips aside."""
     if cases is None:
         for s in sources:
             s.breaks("build", why, f"ctest, {what}")
