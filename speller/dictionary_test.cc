@@ -60,7 +60,8 @@ TEST(HashTest, BucketIndices)
         {"dictionary", 2555}, // 32-bit wrap; 64 bits would give 5883
         {"\xff", 17572},      // 0xFF folds to -1
         {"\xfe", 17827},      // other high bytes keep their value
-        // The first and the last bucket, which testing/speller/edge_buckets fills.
+        // The first and the last bucket, which testing/speller/edge_buckets
+        // fills.
         {"akuz", 0},
         {"haaq", 0},
         {"affinity", BUCKETS - 1},
