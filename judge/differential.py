@@ -152,10 +152,26 @@ def compare(theirs, ours):
                 SIZE_LINE.sub(b"", a) == SIZE_LINE.sub(b"", b):
             return "size", (f"counted {sb.group(1).decode()} words, not "
                             f"{sa.group(1).decode()}")
+        changed = respelled(a, b)
+        if changed:
+            return "word-written", (
+                f"printed {changed[1]!r} where the project's printed "
+                f"{changed[0]!r}: check changed the word it was given")
         return "answers", "listed other words"
     if ours.left:
         return "leaves", "; ".join(ours.left)
     return None
+
+
+def respelled(a, b):
+    """The first pair of lines in which two outputs list the same word in
+    other letters, when that is all they differ in, else None: what a check
+    that changes the case of its word in place makes the run print."""
+    x, y = a.splitlines(), b.splitlines()
+    pairs = [(p, q) for p, q in zip(x, y) if p != q]
+    if len(x) != len(y) or not all(p.lower() == q.lower() for p, q in pairs):
+        return None
+    return tuple(w.decode(errors="backslashreplace") for w in pairs[0])
 
 
 def differing_lines(theirs, ours, most=6):

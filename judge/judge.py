@@ -706,7 +706,9 @@ def test_rule(test, out, s):
         return "ends"
     if len(set(re.findall(r"WORDS IN DICTIONARY: +(\d+)", out))) > 1:
         return "size"
-    return "answers"
+    # Other words printed, where check is known to write its word, are
+    # that write's doing: the run prints the word that check was given.
+    return "word-written" if "word-written" in s.broken else "answers"
 
 
 def family(test):
