@@ -228,7 +228,7 @@ SECTIONS = (("in the process, the large list and the Bible's words",
             ("untimed speller, the Bible with the large list", MEMORY),
             ("the machine's noise", (AA,)))
 LABELS = {"the list's own memory": "list's own memory",
-          "check": "check, each word", WHOLE[0][1]: "timed, the Bible",
+          "check": "check, each word", "size": "size, a call", WHOLE[0][1]: "timed, the Bible",
           WHOLE[1][1]: "untimed, the Bible", WHOLE[2][1]: "an empty text",
           AA: "A/A, timed, twice"}
 LABEL = 20
