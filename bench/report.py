@@ -63,11 +63,8 @@ TARGETS = {
     "stairgen/putchar": at_most(1.05),
 }
 
-# Each group times its own commands, in rounds interleaved with the ones
-# they are compared with, since a ratio holds only between figures of the
-# same rounds: a figure taken up again from another group would pair with
-# rounds it was never in.  One program timed in two groups so reads two
-# figures, and each row names its group.
+# A row names its group, within whose rounds alone its ratio holds
+# (MAINTAINING.md, The benchmark).
 def row(group, what, figure, against="", ratio=None, key=None):
     cells = ("", "", "") if ratio is None else (
         f"{ratio.median:.2f}", f"{ratio.q1:.2f} to {ratio.q3:.2f}",

@@ -168,11 +168,6 @@ def main():
                         metavar="SOURCE",
                         help="time speller built against this dictionary "
                         "source too, both kinds, against the project's")
-    parser.add_argument("--headers", action="append", default=[],
-                        metavar="DIR",
-                        help="the folder where the --dictionary of the same "
-                        "place finds its own headers, when not its own "
-                        "folder, as for a copy")
     parser.add_argument("--groups", metavar="NAME,...",
                         help="run only the groups named, of "
                         f"{', '.join(ROUNDS)}; each measures what it does "
@@ -211,13 +206,9 @@ def main():
     rounds = {n: QUICK_ROUNDS if args.quick else args.rounds or k
               for n, k in ROUNDS.items()}
 
-    folders = [os.path.abspath(d) for d in args.headers] + \
-        [os.path.dirname(p) for p in sources[len(args.headers):]]
-    headers = [f"-DSPELLER_DICTIONARY_HEADERS_{stem}={folder}"
-               for stem, folder in zip(stems, folders)]
     print(f"building the {PRESET} preset", file=sys.stderr, flush=True)
     for step in (["cmake", "--preset", PRESET,
-                  f"-DSPELLER_DICTIONARIES={';'.join(sources)}", *headers],
+                  f"-DSPELLER_DICTIONARIES={';'.join(sources)}"],
                  ["cmake", "--build", "--preset", PRESET]):
         subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     cpu = pin()

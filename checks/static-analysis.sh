@@ -1,6 +1,6 @@
 #!/bin/sh
-# clang-tidy (settings in .clang-tidy) and cppcheck over the programs, the
-# library and the example dictionary, a check that every source is
+# clang-tidy (settings in .clang-tidy) and cppcheck over the sources of
+# checks/sources.txt, a check that every source is
 # formatted as .clang-format says, and shellcheck over every shell script
 # of the tree.  clang-tidy reads the compile commands of the build of the
 # programs, which this configures with the example dictionary.  Run by
@@ -39,8 +39,8 @@ if ! files > "$lists/files"; then
   exit 1
 fi
 listed "files in the tree" "$lists/files" || exit 1
-# The sources of the programs, the library and the example dictionary,
-# which checks/sources.txt lists with their headers.
+# The sources of the programs, the library, the example dictionary and the
+# judge's runs, which checks/sources.txt lists with their headers.
 sources=$(grep '\.cc$' checks/sources.txt) || exit 1
 
 echo "clang-tidy"

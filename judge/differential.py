@@ -13,7 +13,11 @@ import tempfile
 import time
 from concurrent.futures import ProcessPoolExecutor
 
-WORD_MAX = 45
+# The longest word, as speller/dictionary.h defines it.
+with open(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
+        __file__))), "speller", "dictionary.h")) as header:
+    WORD_MAX = int(re.search(r"^constexpr int WORD_MAX = (\d+);$",
+                             header.read(), re.M).group(1))
 # Processor times differ from run to run; the rest of the output is compared.
 TIMES = re.compile(rb"(TIME IN [A-Za-z]+: +)[0-9]+\.[0-9]{2}\n")
 SIZE_LINE = re.compile(rb"WORDS IN DICTIONARY: +(\d+)")

@@ -21,8 +21,10 @@ OPERATIONS = ("load", "check", "size", "unload")
 AA_MEDIAN = (0.97, 1.03)
 AA_SPREAD = (0.94, 1.06)
 # Lock shared by every judge on this machine, taken for the timing alone,
-# since the runs of all are pinned to one processor of it.
-LOCK = os.path.join(tempfile.gettempdir(), "speller-judge-timing.lock")
+# since the runs of all are pinned to one processor of it: in a folder that
+# no judge's TMPDIR moves.
+LOCK = os.path.join("/run/lock" if os.path.isdir("/run/lock") else "/tmp",
+                    "speller-judge-timing.lock")
 AA = "A/A: the project's timed speller against a copy of itself"
 # What each row of the whole runs times, and its command's words.
 WHOLE = (("timed", "timed speller, the Bible"),

@@ -3,6 +3,7 @@
 #   sh script/fuzz.sh [SECONDS]
 set -eux
 cd "$(dirname "$0")/.."
+# Clang and its sanitizer runtime, as script/sanitize.sh installs them.
 sh script/install.sh cmake ninja-build clang libclang-rt-dev llvm
 cmake --preset fuzz
 cmake --build --preset fuzz

@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 sh script/tests.sh
 # The packages without their suite, which the build of the tests above
 # has run here; the package build's own configuration has its suite run
-# on amd64 and arm64.
+# in .ci/run's package-checks steps.
 DEB_BUILD_OPTIONS=nocheck sh script/package-checks.sh

@@ -4,4 +4,4 @@ set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh cmake ninja-build g++
 cmake --workflow --preset programs
-build/speller/speller texts/short.txt
+"$(cmake -DPRESET=programs -P cmake/binary_dir.cmake)/speller/speller" texts/short.txt

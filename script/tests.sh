@@ -3,5 +3,7 @@
 set -eux
 cd "$(dirname "$0")/.."
 sh script/main.sh
+# The packages of the tools that the tests' configure looks for, each
+# named where find_test_tool looks.
 sh script/install.sh libgtest-dev valgrind tmux binutils time pkgconf groff-base mandoc
 sh checks/tests_ran.sh cmake --workflow --preset default
