@@ -100,6 +100,8 @@ def measured(stems, programs, words, large, bible, rounds, say):
         project = programs(None)
         copy = os.path.join(scratch, "speller-copy")
         shutil.copy2(project["timed"], copy)
+        op_copy = os.path.join(scratch, "op_times-copy")
+        shutil.copy2(project["op_times"], op_copy)
         groups = {}
         for stem in stems:
             commands = {}
@@ -117,6 +119,8 @@ def measured(stems, programs, words, large, bible, rounds, say):
                 commands[f"{who} memory, empty list"] = measure.Command(
                     p["untimed"], empty, bible)
             commands["copy timed"] = measure.Command(copy, large, bible)
+            commands["copy operations"] = measure.Command(
+                op_copy, large, bible, figures=op_figures)
             timing = measure.Group(f"{stem}, time", {
                 n: c for n, c in commands.items() if "memory" not in n})
             memory = measure.Group(f"{stem}, memory", {
@@ -139,11 +143,16 @@ def measured(stems, programs, words, large, bible, rounds, say):
 def rows(timing, memory, words, stem):
     """The rows of one dictionary, the A/A row last."""
     out = []
+    # Each operation's own noise, the project's op_times against a copy of
+    # itself: a size of a few nanoseconds varies as no whole run does.
+    noise = {}
     for op in OPERATIONS:
         out.append(Row(op, timing.ratio("yours operations",
                                         "project operations", op),
                        timing.median("yours operations", op),
                        timing.median("project operations", op), "s"))
+        noise[op] = timing.ratio("copy operations", "project operations",
+                                 op)
     for name, what in WHOLE:
         out.append(Row(what, timing.ratio(f"yours {name}",
                                           f"project {name}"),
@@ -175,7 +184,7 @@ def rows(timing, memory, words, stem):
     aa.words = ("in band: quiet enough for words" if quiet
                 else "out of band: too noisy for words")
     for r in out:
-        r.words = said(r, aa.ratio) if quiet else ""
+        r.words = said(r, noise.get(r.what, aa.ratio)) if quiet else ""
     return out + [aa]
 
 
@@ -186,8 +195,8 @@ def in_band(r):
 
 def said(row, aa):
     """A row's ratio in words, told apart from the noise when its quartiles
-    lie wholly beyond the A/A row's, or for memory, which varies little
-    from run to run, beyond a hundredth of 1."""
+    lie wholly beyond those of aa, its A/A ratio, or for memory, which
+    varies little from run to run, beyond a hundredth of 1."""
     r = row.ratio
     if row.unit == "s":
         (low, high), (more, less) = (aa.q1, aa.q3), ("slower", "faster")
