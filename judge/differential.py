@@ -173,7 +173,8 @@ def respelled(a, b):
     that changes the case of its word in place makes the run print."""
     x, y = a.splitlines(), b.splitlines()
     pairs = [(p, q) for p, q in zip(x, y) if p != q]
-    if len(x) != len(y) or not all(p.lower() == q.lower() for p, q in pairs):
+    if not pairs or len(x) != len(y) or \
+            not all(p.lower() == q.lower() for p, q in pairs):
         return None
     return tuple(w.decode(errors="backslashreplace") for w in pairs[0])
 

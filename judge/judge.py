@@ -404,7 +404,6 @@ def own_checks(s, plain, sanitized, args):
     empty = os.path.join(HOME, "empty")
     open(empty, "w").close()
     ticker = Ticker("of its own runs")
-    total = 14
     works = ((LARGE, BIBLE, "the Bible on the large list"),
              (LARGE, empty, "an empty text on the large list"),
              (empty, BIBLE, "the Bible on an empty list"),
@@ -419,6 +418,8 @@ def own_checks(s, plain, sanitized, args):
             pair = differential.Pair(plain[kind], f"{b['folder']}/speller/"
                                      f"{program}", SCALE * slower, FLOOR)
             runs.append((pair, lst, txt, f"{what} ({kind}, {b['name']})"))
+    # The guarded run, these, and the run under strace.
+    total = len(runs) + 2
     # The pairs at once, each pair's two runs one after the other, so that
     # each bound is taken on a machine as busy as the run it bounds.  The
     # guarded run is judged first, since a run that does not end is named

@@ -55,11 +55,11 @@ class Row:
         self.words = ""
 
 
-def time_sources(stems, programs, lists, large, bible, rounds, say):
+def time_sources(stems, programs, words, large, bible, rounds, say):
     """The rows of each stem, by stem, and the A/A row of each, measured
     while no other judge on this machine times.  programs(stem) gives a
     stem's timed and untimed speller and op_times, None the project's;
-    lists is the large list and the words size counts of it by stem."""
+    words, by stem, the words that size counts of the large list."""
     lock = shared_lock(LOCK)
     try:
         try:
@@ -70,7 +70,7 @@ def time_sources(stems, programs, lists, large, bible, rounds, say):
         affinity = os.sched_getaffinity(0)
         try:
             measure.pin()
-            return measured(stems, programs, lists, large, bible, rounds,
+            return measured(stems, programs, words, large, bible, rounds,
                             say)
         finally:
             os.sched_setaffinity(0, affinity)
