@@ -30,50 +30,110 @@ SHRINK_RUNS = 400
 SHRINK_SECONDS = 30
 # How long a run stopped at its bound has to say where it was.
 STOP_SECONDS = 5
+# Seconds between two looks at the call that a watched run is in.
+WATCH_TICK = 0.25
 
 
 class Outcome:
     """What one bounded run did: its output, its status (128 plus the
     signal that ended it), and what it left behind."""
 
-    def __init__(self, out, err, status, timed_out, left):
+    def __init__(self, out, err, status, timed_out, left, hung=None):
         self.out, self.err, self.status = out, err, status
         self.timed_out = timed_out
         self.left = left  # sentences, one for each thing left behind
+        # The operation of a watched run whose call did not return within
+        # its bound, or None.
+        self.hung = hung
 
     def masked(self):
         return TIMES.sub(rb"\g<1>0.00\n", self.out)
 
 
-def run_bounded(argv, bound, cwd=None, env=None, stop=None):
+class Watch:
+    """The bound of each call of a guarded run, by operation, and the file
+    in which the run says which call it is in (judge/guarded_check.cc)."""
+
+    OPERATIONS = {1: "load", 2: "check", 3: "size", 4: "unload"}
+
+    def __init__(self, bounds, path):
+        self.bounds, self.path = bounds, path
+        self.seen, self.since = None, 0.0
+
+    def hung(self, now):
+        """The operation whose call has run past its bound by now, or
+        None: a call is known by the odd sequence number it began with."""
+        try:
+            with open(self.path, "rb") as f:
+                data = f.read(12)
+        except OSError:
+            return None
+        if len(data) < 12:
+            return None
+        sequence = int.from_bytes(data[:8], "little")
+        operation = self.OPERATIONS.get(int.from_bytes(data[8:], "little"))
+        if sequence % 2 == 0 or operation is None:
+            self.seen = None
+            return None
+        if sequence != self.seen:
+            self.seen, self.since = sequence, now
+            return None
+        return operation if now - self.since > self.bounds[operation] \
+            else None
+
+
+def run_bounded(argv, bound, cwd=None, env=None, stop=None, watch=None,
+                feed=None):
     """Runs argv in an empty folder of its own, or in cwd, in a session of
-    its own so that all it starts can be found and stopped: after bound
-    seconds the whole session is killed, given first the signal stop, if
-    any, and a few seconds to say where it was.  Files left in the folder
-    and processes left running are told in the outcome, then removed."""
+    its own so that all it starts can be found and stopped, with feed, if
+    any, on its standard input.  After bound seconds, or once a call that
+    watch follows has run past its own bound, the whole session is killed,
+    given first the signal stop, if any, and a few seconds to say where it
+    was.  Files left in the folder and processes left running are told in
+    the outcome, then removed."""
     own = cwd is None
     folder = tempfile.mkdtemp(prefix="judge-run-") if own else cwd
+    if watch is not None:
+        env = dict(env if env is not None else os.environ)
+        env["GUARDED_CHECK_PROGRESS"] = watch.path
     try:
         child = subprocess.Popen(argv, cwd=folder, env=env,
-                                 stdin=subprocess.DEVNULL,
+                                 stdin=subprocess.DEVNULL if feed is None
+                                 else subprocess.PIPE,
                                  stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE,
                                  start_new_session=True)
-        timed_out, pending, left = False, False, []
-        try:
-            out, err = child.communicate(timeout=bound)
-        except subprocess.TimeoutExpired:
+        timed_out, pending, left, hung = False, False, [], None
+        start = time.monotonic()
+        given = feed
+        while True:
+            now = time.monotonic()
+            wait = min(WATCH_TICK, bound - (now - start)) \
+                if watch is not None else bound - (now - start)
+            try:
+                out, err = child.communicate(given, timeout=max(wait, 0.01))
+                break
+            except subprocess.TimeoutExpired:
+                given = None  # communicate keeps feeding what is left
+                now = time.monotonic()
+                hung = watch.hung(now) if watch is not None else None
+                if hung is None and now - start < bound:
+                    continue
             # A process it left running may hold its output open: then it
             # has ended, and what it left is told, not a time.
-            timed_out = child.poll() is None
+            timed_out = child.poll() is None and hung is None
             pending = True
-            if timed_out and stop is not None:
+            # The signal that asks where the run was means something only
+            # of a call known to have hung.
+            if child.poll() is None and stop is not None and \
+                    (watch is None or hung is not None):
                 child.send_signal(stop)
                 try:
                     out, err = child.communicate(timeout=STOP_SECONDS)
                     pending = False
                 except subprocess.TimeoutExpired:
                     pass
+            break
         left += [f"left process {pid} ({name}) running"
                  for pid, name in session_members(child.pid)]
         kill_session(child.pid)
@@ -94,7 +154,7 @@ def run_bounded(argv, bound, cwd=None, env=None, stop=None):
         if own:
             for name in sorted(os.listdir(folder)):
                 left.append(f"left {name!r} in its working folder")
-        return Outcome(out, err, status, timed_out, left)
+        return Outcome(out, err, status, timed_out, left, hung)
     finally:
         if own:
             shutil.rmtree(folder, ignore_errors=True)
@@ -137,19 +197,30 @@ def signal_name(status):
     return None
 
 
-def compare(theirs, ours):
+def compare(theirs, ours, text=None):
     """How the judged run differs from the project's: None when it does
-    not, else (rule, sentence)."""
+    not, else (rule, sentence).  text, the bytes of the text where known,
+    tells the run's own words from lines that the dictionary printed."""
+    if ours.hung:
+        return "timeout", f"{ours.hung} did not return within its bound"
     if ours.timed_out:
         return "timeout", "did not end within its bound"
+    a, b = theirs.masked(), ours.masked()
     name = signal_name(ours.status)
     if name and not signal_name(theirs.status):
         return "ends", f"was killed by {name}"
+    if a != b and len(b) < len(a) and a.startswith(b):
+        cut, whole = b.count(b"\n"), a.count(b"\n")
+        return "ends", (f"ended with status {ours.status} after line {cut} "
+                        f"of the project's {whole}, its output cut short")
+    extra = printed_lines(a, b, text)
+    if extra:
+        return "prints", f"printed {extra[0]!r}, which the run never prints"
     if ours.err and not theirs.err:
-        return "prints", "wrote on standard error"
+        first = ours.err.decode(errors="backslashreplace").splitlines()[:1]
+        return "prints", f"wrote {(first or [''])[0][:60]!r} on standard error"
     if ours.status != theirs.status:
         return "ends", f"ended with status {ours.status}, not {theirs.status}"
-    a, b = theirs.masked(), ours.masked()
     if a != b:
         sa, sb = SIZE_LINE.search(a), SIZE_LINE.search(b)
         if sa and sb and sa.group(1) != sb.group(1) and \
@@ -161,10 +232,50 @@ def compare(theirs, ours):
             return "word-written", (
                 f"printed {changed[1]!r} where the project's printed "
                 f"{changed[0]!r}: check changed the word it was given")
-        return "answers", "listed other words"
+        return "answers", answers_sentence(a, b)
     if ours.left:
         return "leaves", "; ".join(ours.left)
     return None
+
+
+# The lines a run of speller or of guarded_check prints of its own, beside
+# the words it lists.
+OWN_LINE = re.compile(rb"|MISSPELLED WORDS|(WORDS [A-Z ]+|TIME IN [A-Za-z]+)"
+                      rb":.*|Could not .*|Error .*|Usage: .*")
+
+
+def text_words(text):
+    """Every run of letters and apostrophes of text: more than the words
+    the run hands to check, and so every line it could list."""
+    return set(re.findall(rb"[A-Za-z']+", text))
+
+
+def printed_lines(a, b, text):
+    """The lines of b, not in a, that the run could not have printed: no
+    word of the text and none of its own lines."""
+    if text is None:
+        return []
+    words = text_words(text)
+    theirs = set(a.splitlines())
+    return [line.decode(errors="backslashreplace")
+            for line in b.splitlines()
+            if line not in theirs and line not in words and
+            not OWN_LINE.fullmatch(line)][:1]
+
+
+def answers_sentence(a, b):
+    """The first word that one output lists and the other does not."""
+    x, y = a.splitlines(), b.splitlines()
+    sx, sy = set(x), set(y)
+    missing = [w for w in x if w not in sy]
+    added = [w for w in y if w not in sx]
+    if added:
+        word = added[0].decode(errors="backslashreplace")
+        return f"listed {word!r} as misspelled, which the project's does not"
+    if missing:
+        word = missing[0].decode(errors="backslashreplace")
+        return f"did not list {word!r}, which the project's lists"
+    return "listed the same words a different number of times"
 
 
 def respelled(a, b):
@@ -207,14 +318,49 @@ def first_words(theirs, ours):
     return []
 
 
+# A call of a guarded run has hung once it has run this many times the
+# project's slowest call of the same operation on the same work, and at
+# least these seconds; load, which some designs make far slower than
+# check, gets more of both.
+HANG_SCALE = {"load": 10000, "check": 1000, "size": 1000, "unload": 1000}
+HANG_FLOOR = {"load": 60.0, "check": 10.0, "size": 10.0, "unload": 10.0}
+TIMED_LINE = re.compile(r"^guarded_check: timed (\w+) (\d+) ([0-9.]+) "
+                        r"([0-9.]+)$", re.M)
+
+
+def call_times(report):
+    """A guarded run's own figures, by operation: (calls, total seconds,
+    slowest call's seconds)."""
+    return {m.group(1): (int(m.group(2)), float(m.group(3)),
+                         float(m.group(4)))
+            for m in TIMED_LINE.finditer(report)}
+
+
+def call_bounds(report):
+    """The bound of each operation's calls, from the project's guarded run
+    on the same work."""
+    times = call_times(report)
+    return {op: max(HANG_FLOOR[op], HANG_SCALE[op] * times.get(op, (0, 0,
+                                                                   0))[2])
+            for op in HANG_SCALE}
+
+
 class Pair:
     """A work item: the project's program and the judged one, each given
-    the list and the text, with the bound scaled from the project's time;
-    stop is the signal that the judged one gets at its bound, if any."""
+    the list and the text, with the bound scaled from the project's time
+    and the judged dictionary's measured pace.  A watched pair is one of
+    guarded runs, whose calls are each bounded on their own; stop is the
+    signal that the judged one gets when a call has hung, so that it can
+    say where."""
 
-    def __init__(self, theirs, ours, scale, floor, stop=None):
+    def __init__(self, theirs, ours, scale, floor, stop=None, watched=False,
+                 env=None):
         self.theirs, self.ours = theirs, ours
         self.scale, self.floor, self.stop = scale, floor, stop
+        self.watched, self.env = watched, env
+        # How many times slower than the project's the judged dictionary
+        # was measured to be; it widens the bound of the whole run.
+        self.pace = 1.0
 
     def run(self, folder, words, text):
         """Both runs on the list and text given as bytes, written in
@@ -227,14 +373,22 @@ class Pair:
         theirs, ours, _, _ = self.run_files(lst, txt)
         return theirs, ours
 
-    def run_files(self, lst, txt):
-        """Both runs on the files lst and txt: their outcomes, the judged
-        one's bound, and its time over the project's."""
+    def run_files(self, lst, txt, feed=None):
+        """Both runs on the files lst and txt, with feed on standard input:
+        their outcomes, the judged one's bound, and its time over the
+        project's."""
         start = time.monotonic()
-        theirs = run_bounded([self.theirs, lst, txt], 600)
+        theirs = run_bounded([self.theirs, lst, txt], 600, env=self.env,
+                             feed=feed)
         middle = time.monotonic()
-        bound = max(self.floor, self.scale * (middle - start))
-        ours = run_bounded([self.ours, lst, txt], bound, stop=self.stop)
+        bound = max(self.floor, self.scale * self.pace * (middle - start))
+        with tempfile.TemporaryDirectory(prefix="judge-watch-") as folder:
+            watch = None
+            if self.watched:
+                watch = Watch(call_bounds(theirs.err.decode(
+                    errors="replace")), os.path.join(folder, "progress"))
+            ours = run_bounded([self.ours, lst, txt], bound, env=self.env,
+                               stop=self.stop, watch=watch, feed=feed)
         slowness = (time.monotonic() - middle) / max(middle - start, 0.01)
         return theirs, ours, bound, slowness
 
@@ -272,7 +426,8 @@ def near_miss(rng, word):
     """word one letter off: changed, dropped or added."""
     if not word:
         return b"a"
-    i = rng.randrange(len(word))
+    # The last byte is the one a compare that stops short misses.
+    i = len(word) - 1 if rng.random() < 0.3 else rng.randrange(len(word))
     letter = bytes([rng.choice(b"abcdefghijklmnopqrstuvwxyz")])
     how = rng.randrange(3)
     if how == 0:
@@ -347,9 +502,9 @@ def shrink(pair, folder, words, text, rule):
     def same(candidate):
         nonlocal runs
         runs += 1
-        theirs, ours = pair.run(folder, b"".join(candidate[0]),
-                                b"".join(candidate[1]))
-        d = compare(theirs, ours)
+        trial = b"".join(candidate[1])
+        theirs, ours = pair.run(folder, b"".join(candidate[0]), trial)
+        d = compare(theirs, ours, trial)
         return d is not None and d[0] == rule
 
     for side in (0, 1, 0, 1):
@@ -402,7 +557,7 @@ def fuzz(pairs, seconds, seed, pool, jobs=None):
         if rule != "timeout":
             words, text = shrink(pair, folder, words, text, rule)
         theirs, ours = pair.run(folder, words, text)
-    d = compare(theirs, ours) or (rule, "differs")
+    d = compare(theirs, ours, text) or (rule, "differs")
     return Mismatch(d[0], d[1], words, text, theirs, ours), count
 
 
@@ -420,7 +575,7 @@ def fuzz_worker(job):
             which = count % len(pairs)
             theirs, ours = pairs[which].run(folder, words, text)
             count += 1
-            d = compare(theirs, ours)
+            d = compare(theirs, ours, text)
             if d is not None:
                 return (d[0], which, words, text), count
     return None, count

@@ -36,6 +36,7 @@ import xml.etree.ElementTree as ET
 
 import differential
 import timing as timing_rows
+import works
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The judge's own folder: its builds, the copies of the sources, the report.
@@ -60,6 +61,12 @@ TEST_BOUND = 300
 TEST_SLOWNESS = 10
 ROUNDS = 7
 FUZZ_SECONDS = 20
+# About how many seconds a source's own runs, and then its timing, may
+# take at its measured pace; slower work is cut to fit.
+BUDGET = 120
+# The pace assumed of the first guarded run, which measures it: its whole
+# run is bounded by that many times the project's.
+PROBE_PACE = 1000
 WIDTH = 100
 # Seconds between two lines of a long step's progress.
 TICK = 5
@@ -88,9 +95,28 @@ RULES = {
     "prints": "none of them prints",
     "ends": "none of them ends the program or lets an exception out",
     "leaves": "none of them writes a file or leaves a process behind",
-    "timeout": "each run ends within a bound scaled from the project's "
-               f"time on the same work ({SCALE} times, the guarded run "
-               f"{GUARDED_SCALE} times), and {FLOOR} s at least",
+    "timeout": "each call of load, check, size and unload returns: one "
+               "still running after its bound, many times the project's "
+               "slowest call of the same operation on the same work, has "
+               "hung; so has a test that outlives its bound, scaled from "
+               "the source's pace",
+    "load-answer": "load: false when the file cannot be opened",
+    "state": "none of them changes what the run relies on: the working "
+             "folder, the standard descriptors, signal dispositions, the "
+             "locale, the environment",
+}
+# The rules whose evidence is the strongest first: a row of a later one is
+# taken for a consequence of an earlier one that the same source breaks,
+# where CONSEQUENCES says it may be, and goes into that row.
+STRENGTH = ("build", "memory", "word-written", "read-past-nul", "word-kept",
+            "timeout", "state", "ends", "leaves", "load-answer",
+            "read-error", "prints", "unload", "size", "answers")
+CONSEQUENCES = {
+    "ends": {"memory", "word-written", "read-past-nul", "word-kept",
+             "timeout", "state"},
+    "unload": {"timeout", "state", "ends"},
+    "size": set(STRENGTH[:STRENGTH.index("size")]),
+    "answers": set(STRENGTH[:STRENGTH.index("answers")]),
 }
 
 # What a report says, and the rule it tells of; the first that matches.
@@ -100,6 +126,11 @@ REPORT_RULES = (
     (re.compile(r"guarded_check: check read before"), "memory"),
     (re.compile(r"guarded_check: check read a word after"), "word-kept"),
     (re.compile(r"guarded_check: check answers"), "answers"),
+    (re.compile(r"guarded_check: \w+ changed "), "state"),
+    (re.compile(r"guarded_check: unload left \d+ threads? running"),
+     "leaves"),
+    (re.compile(r"guarded_check: unload left (descriptor|a mapping)"),
+     "unload"),
     (re.compile(r"LeakSanitizer|definitely lost|indirectly lost|"
                 r"possibly lost|still reachable|in use at exit|"
                 r"descriptor \d+ left open"), "unload"),
@@ -118,7 +149,7 @@ PRINTED = re.compile(r'on standard error "[^"]|Which is: "(?!clock read|'
                      r"exit status (\d+), expected \1\n(?!==)\S")
 # The lines of a report worth keeping: what went wrong and where.
 REPORT_LINES = re.compile(
-    r"guarded_check:|ERROR: \w+Sanitizer|runtime error|SUMMARY:|"
+    r"guarded_check: (?!timed )|ERROR: \w+Sanitizer|runtime error|SUMMARY:|"
     r"==\d+== +(Invalid|Conditional|Use of|Mismatched|\d[\d,]* bytes)|"
     r"definitely lost|multiple definition|undefined reference|error:|"
     r"left open|Failure$|^Expected|^Actual|^Value of|^Which is| printed |"
@@ -160,6 +191,10 @@ def parse():
     parser.add_argument("--fuzz-seconds", type=float, default=FUZZ_SECONDS,
                         metavar="S", help="seconds of the differential fuzz "
                         f"for each source ({FUZZ_SECONDS})")
+    parser.add_argument("--budget", type=float, default=BUDGET,
+                        metavar="S", help="about how many seconds a slow "
+                        "source's own runs, and then its timing, may take; "
+                        f"longer work is cut to fit ({BUDGET})")
     parser.add_argument("--seed", type=int, metavar="N",
                         help="the fuzz's seed, which the report names")
     parser.add_argument("--json", metavar="FILE",
@@ -212,6 +247,8 @@ class Source:
         self.printed = set()  # lines it wrote of its own, to know them again
         self.notes = []  # what the judge could not try, and why
         self.slowness = 1.0  # its slowest run over the project's
+        self.pace = None  # its measured pace (works.Pace)
+        self.bible = BIBLE  # the Bible, or as much of it as it is judged on
 
     def breaks(self, rule, case, seen_by, report="", small=False):
         """Notes the rule broken; a small case, one that a few lines of
@@ -277,10 +314,20 @@ def judge(args):
     judged = [s for s in sources if s.built]
     plain, sanitized = builds["default"], builds["sanitize"]
 
+    if judged:
+        step(start, "the lists and texts of its own runs, in "
+             f"{rel(os.path.join(HOME, 'work'))}")
+        work = works.made(os.path.join(HOME, "work"), LARGE, BIBLE)
+        work["folder"] = os.path.join(HOME, "work")
+        with open(BIBLE, "rb") as f:
+            work["bible data"] = f.read()
+        with open(LARGE, "rb") as f:
+            work["large data"] = f.read()
+        work["bible words"] = len(works.WORD.findall(work["bible data"]))
     for s in judged:
-        step(start, f"{s.stem}: its answers against the project's, on the "
-             "Bible, the texts of the timing and random work")
-        own_checks(s, plain, sanitized, args)
+        step(start, f"{s.stem}: its pace, then its answers against the "
+             "project's on the Bible, longer lists and random work")
+        own_checks(s, plain, sanitized, args, work)
     ready = [s for s in judged if not s.stopped]
     if ready:
         step(start, "the tests that hold for any dictionary, in both builds "
@@ -297,11 +344,30 @@ def judge(args):
     if holding and not args.no_timing:
         step(start, "time and memory against the project's dictionary, "
              f"{args.rounds} rounds")
-        timing = timed(holding, plain, args.rounds)
+        timing = timed(holding, plain, args)
+    for s in sources:
+        fold(s)
     status = 1 if any(s.broken for s in sources) or \
         timing.get("failed") else 0
     report(sources, timing, args, status, time.monotonic() - start)
     return status
+
+
+def fold(s):
+    """Takes each row that may be a consequence of a stronger one of the
+    same source into that row: one fault, one row, under the rule of its
+    strongest evidence."""
+    order = sorted(s.broken, key=STRENGTH.index)
+    for rule in reversed(order):
+        cause = next((r for r in order if r in CONSEQUENCES.get(rule, ())
+                      and r in s.broken), None)
+        if cause is None:
+            continue
+        folded = s.broken.pop(rule)
+        seen = s.broken[cause]["seen_by"]
+        seen += [f"{by}, as {rule}" for by in folded["seen_by"]
+                 if f"{by}, as {rule}" not in seen]
+    s.broken = {r: s.broken[r] for r in order if r in s.broken}
 
 
 def try_lock(lock):
@@ -396,108 +462,248 @@ def build_errors(log, s):
     return [line[:300] for line in lines[:6]] or tail(log, 10).splitlines()
 
 
-def own_checks(s, plain, sanitized, args):
+def own_checks(s, plain, sanitized, args, work):
     """The judge's own bounded runs of the source's programs against the
-    project's: check's word guarded, the works of the timing with
-    valgrind's and the sanitizers' memory on the large list, what a run
-    leaves behind, and the differential fuzz."""
-    empty = os.path.join(HOME, "empty")
-    open(empty, "w").close()
-    ticker = Ticker("of its own runs")
-    works = ((LARGE, BIBLE, "the Bible on the large list"),
-             (LARGE, empty, "an empty text on the large list"),
-             (empty, BIBLE, "the Bible on an empty list"),
-             (SMALL, SHORT, "the short text on the small list"))
+    project's: its pace first, which sets how much of the Bible the rest
+    takes; check's word guarded and the process watched around the calls,
+    in both builds; the works of the timing and those beyond the shipped
+    lists, compared with the project's; a run under strace; the
+    differential fuzz."""
+    pace = measure_pace(s, plain, work)
+    if s.stopped:
+        return
+    s.pace = pace
+    total = work["bible words"]
+    words = pace.fitting(total, args.budget, os.cpu_count() or 1)
+    if words < total:
+        part = works.cut_after(work["bible data"], words)
+        words = len(works.WORD.findall(part))
+        whole = pace.own_seconds(total, os.cpu_count() or 1)
+        s.notes.append(f"judged on the first {words:,} of the Bible's "
+                       f"{total:,} words: at its pace the whole would take "
+                       f"{minutes(whole)}")
+    bible, big = works.texts(work["folder"], BIBLE,
+                             words if words < total else 0)
+    s.bible = bible
     runs = []
-    for lst, txt, what in works:
-        for b, kind, program in (
-                (plain, "timed", f"speller_{s.stem}"),
-                (plain, "untimed", f"speller_{s.stem}_timing_off"),
-                (sanitized, "untimed", f"speller_{s.stem}_timing_off")):
-            slower = SLOWER if b is sanitized else 1
-            pair = differential.Pair(plain[kind], f"{b['folder']}/speller/"
-                                     f"{program}", SCALE * slower, FLOOR)
-            runs.append((pair, lst, txt, f"{what} ({kind}, {b['name']})"))
-    # The guarded run, these, and the run under strace.
-    total = len(runs) + 2
+
+    def pair(b, kind, scale=SCALE):
+        program = (f"speller_{s.stem}" if kind == "timed" else
+                   f"speller_{s.stem}_timing_off")
+        slower = SLOWER if b is sanitized else 1
+        p = differential.Pair(b[kind], f"{b['folder']}/speller/{program}",
+                              scale * slower, FLOOR, env=sanitizer_env(b))
+        p.pace = pace.slower()
+        return p
+
+    bible_what = ("the Bible" if words == total else
+                  f"the Bible's first {words:,} words")
+    for lst, txt, what in ((LARGE, bible, f"{bible_what} on the large list"),
+                           (LARGE, work["empty"],
+                            "an empty text on the large list"),
+                           (work["empty"], bible,
+                            f"{bible_what} on an empty list"),
+                           (SMALL, SHORT, "the short text on the small list")):
+        for b, kind in ((plain, "timed"), (plain, "untimed"),
+                        (sanitized, "untimed")):
+            runs.append(Work(pair(b, kind), lst, txt,
+                             f"{what} ({kind}, {b['name']})"))
+    runs += [
+        Work(pair(plain, "untimed"), work["long"], work["long text"],
+             "a list longer than any shipped one (untimed, plain)"),
+        Work(pair(sanitized, "untimed"), work["long"], work["long text"],
+             f"a list longer than any shipped one (untimed, "
+             f"{sanitized['name']})"),
+        Work(pair(plain, "untimed"), work["shuffled"], bible,
+             f"{bible_what} on the large list shuffled (untimed, plain)"),
+        Work(pair(plain, "untimed"), "/dev/stdin", SHORT,
+             "the short text on the large list read through a pipe "
+             "(untimed, plain)", feed=work["large data"]),
+        Work(pair(sanitized, "untimed"), LARGE, big,
+             f"{bible_what} {works.BIG_TIMES} times over on the large list "
+             f"(untimed, {sanitized['name']})"),
+        Work(pair(plain, "untimed"), work["absent"], SHORT,
+             "a list that does not exist (untimed, plain)",
+             rule="load-answer"),
+    ]
+    guards = [Work(guarded_pair(s, b, pace), LARGE, bible,
+                   f"{bible_what} on the large list, its word guarded "
+                   f"({b['name']})")
+              for b in (sanitized, plain)]
+    ticker = Ticker("of its own runs")
+    count = len(runs) + len(guards) + 1
     # The pairs at once, each pair's two runs one after the other, so that
     # each bound is taken on a machine as busy as the run it bounds.  The
-    # guarded run is judged first, since a run that does not end is named
-    # there with the operation and the word it was on.
+    # guarded runs are judged first, since a call that does not return is
+    # named there with the operation and the word it was on.
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
-        first = pool.submit(guarded_pair(s, sanitized).run_files, LARGE,
-                            BIBLE)
-        results = [pool.submit(pair.run_files, lst, txt)
-                   for pair, lst, txt, _ in runs]
-        guarded(s, sanitized, "the Bible on the large list", first.result())
-        done = 1
-        for (pair, lst, txt, what), result in zip(runs, results):
+        done_guards = [pool.submit(w.run) for w in guards]
+        results = [pool.submit(w.run) for w in runs]
+        for w, result in zip(guards, done_guards):
+            guarded(s, w, result.result())
+        done = len(guards)
+        for w, result in zip(runs, results):
             if s.stopped:
                 break
-            compared(s, pair, sanitized, lst, txt, what, result.result())
+            compared(s, w, sanitized, pace, result.result())
             done += 1
-            ticker.tick(done, total, args.fuzz_seconds)
+            ticker.tick(done, count, args.fuzz_seconds)
     traced(s, plain)
     if s.stopped:
         return
+    fuzzed(s, plain, sanitized, args, pace)
+
+
+class Work:
+    """One pair's runs on a list and a text, with feed on standard input
+    where the list is read through a pipe; rule, where given, is the one
+    that any difference there breaks."""
+
+    def __init__(self, pair, lst, txt, what, feed=None, rule=None):
+        self.pair, self.lst, self.txt, self.what = pair, lst, txt, what
+        self.feed, self.rule = feed, rule
+
+    def run(self):
+        return self.pair.run_files(self.lst, self.txt, feed=self.feed)
+
+    def text(self):
+        with open(self.txt, "rb") as f:
+            return f.read()
+
+
+def sanitizer_env(b):
+    """The environment of a run of build b: the sanitized one's options,
+    with a helper's stack frames kept after it returns, so that a read of
+    them is seen."""
+    if b["name"] == "plain":
+        return None
+    env = dict(os.environ)
+    env.update(test_environment("sanitize"))
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + \
+        ":detect_stack_use_after_return=1"
+    return env
+
+
+def measure_pace(s, plain, work):
+    """The source's pace against the project's, from their guarded runs in
+    the plain build on the large list and the probe's words."""
+    probe = guarded_pair(s, plain, None)
+    theirs, ours, _, _ = probe.run_files(LARGE, work["probe"])
+    report = ours.err.decode(errors="replace")
+    if ours.hung:
+        s.breaks("timeout", f"the probe's {works.PROBE_WORDS:,} words on the "
+                 f"large list, its word guarded: yours "
+                 f"{stopped_at(report)}", "the guarded run, plain",
+                 report)
+        s.stopped = "timeout"
+    return works.Pace(differential.call_times(report),
+                      differential.call_times(theirs.err.decode(
+                          errors="replace")))
+
+
+def minutes(seconds):
+    return (f"{seconds:.0f} s" if seconds < 120 else
+            f"{seconds / 60:.0f} min" if seconds < 7200 else
+            f"{seconds / 3600:.0f} h")
+
+
+def fuzzed(s, plain, sanitized, args, pace):
+    """The differential fuzz of the plain build's programs, its mismatch
+    run again in the sanitized build, whose report names the line."""
     say(f"         the differential fuzz, {args.fuzz_seconds:.0f} s")
     pairs = [differential.Pair(plain[kind], f"{plain['folder']}/speller/"
                                f"{program}", SCALE, FLOOR)
              for kind, program in (("untimed", f"speller_{s.stem}_timing_off"),
                                    ("timed", f"speller_{s.stem}"))]
+    for p in pairs:
+        p.pace = pace.slower()
     found, count = differential.fuzz(pairs, args.fuzz_seconds, args.seed,
                                      words_of(LARGE))
     s.log.append(("the differential fuzz",
                   f"{count} random lists and texts, seed {args.seed}"))
     if not found:
         return
-    what = (f"the list {show(found.words)} and the text {show(found.text)}")
+    seen_by = f"the differential fuzz (seed {args.seed})"
+    what = f"the list {show(found.words)} and the text {show(found.text)}"
     report = found.ours.err.decode(errors="replace")
-    if found.rule not in ("timeout", "leaves"):
-        found.rule = reported_rule(report, s) or found.rule
+    with tempfile.TemporaryDirectory(prefix="judge-case-") as folder:
+        paths = [os.path.join(folder, n) for n in ("list", "text")]
+        for path, data in zip(paths, (found.words, found.text)):
+            with open(path, "wb") as f:
+                f.write(data)
+        if found.rule == "timeout":
+            sentence = stuck(s, sanitized, *paths)
+            if sentence is None:
+                return
+            s.breaks("timeout", f"{what}: yours {sentence}", seen_by,
+                     small=True)
+            s.stopped = "timeout"
+            return
+        if found.rule != "leaves":
+            # The same case in the sanitized build, whose report names
+            # the line where the plain build only crashed or answered.
+            again = differential.Pair(
+                sanitized["untimed"], f"{sanitized['folder']}/speller/"
+                f"speller_{s.stem}_timing_off", SCALE * SLOWER, FLOOR,
+                env=sanitizer_env(sanitized))
+            again.pace = pace.slower()
+            _, ours, _, _ = again.run_files(*paths)
+            seen = ours.err.decode(errors="replace")
+            if reported_rule(seen, s):
+                report = seen + report
+                seen_by += f", again in the {sanitized['name']} build"
+            found.rule = reported_rule(report, s) or found.rule
     lines = [f"{what}: yours {found.sentence}"]
-    if found.rule == "timeout":
-        with tempfile.TemporaryDirectory(prefix="judge-stuck-") as folder:
-            for name, data in (("list", found.words), ("text", found.text)):
-                with open(os.path.join(folder, name), "wb") as f:
-                    f.write(data)
-            lines = [f"{what}: yours {stuck(s, sanitized, *(os.path.join(folder, n) for n in ('list', 'text')))}"]
-    elif found.rule in ("answers", "size"):
+    if found.rule in ("answers", "size"):
         lines += differential.differing_lines(found.theirs, found.ours)
-    s.breaks(found.rule, "\n".join(lines + important(report, s)),
-             f"the differential fuzz (seed {args.seed})", report, small=True)
-    if found.rule in ("timeout", "leaves"):
+    s.breaks(found.rule, "\n".join(lines + important(report, s)), seen_by,
+             report, small=True)
+    if found.rule == "leaves":
         s.stopped = found.rule
 
 
-def compared(s, pair, sanitized, lst, txt, what, result):
-    """The source's program against the project's on one list and text,
-    from result, the pair's runs on them."""
-    theirs, ours, _, slowness = result
+def compared(s, w, sanitized, pace, result):
+    """The source's program against the project's on one work, from
+    result, the pair's runs on it."""
+    theirs, ours, bound, slowness = result
     s.slowness = max(s.slowness, slowness)
-    d = differential.compare(theirs, ours)
+    d = differential.compare(theirs, ours, w.text())
     if d is None:
-        s.log.append((what, "the same output and status as the project's"))
+        s.log.append((w.what, "the same output and status as the project's"))
         return
     rule, sentence = d
     report = ours.err.decode(errors="replace")
-    if rule not in ("timeout", "leaves"):
-        rule = reported_rule(report, s) or rule
-    s.log.append((what, report or sentence))
-    lines = [f"{what}: yours {sentence}"]
     if rule == "timeout":
-        lines = [f"{what}: yours {stuck(s, sanitized, lst, txt)}"]
-    elif rule == "answers":
-        small = one_word(pair, lst, theirs, ours)
+        # Only a call that does not return is a hang: the guarded run on
+        # the same work, each call watched, tells whether one did.
+        said = stuck(s, sanitized, w.lst, w.txt, w.feed)
+        if said is None:
+            s.notes.append(f"{w.what}: stopped after {bound:.0f} s, though "
+                           "its guarded run ended, every call returning: "
+                           "slow, not hung")
+            return
+        s.breaks("timeout", f"{w.what}: yours {said}", w.what, report)
+        s.stopped = "timeout"
+        return
+    if rule != "leaves":
+        rule = reported_rule(report, s) or w.rule or rule
+    s.log.append((w.what, report or sentence))
+    lines = [f"{w.what}: yours {sentence}"]
+    small = []
+    if rule == "load-answer" and w.rule == rule:
+        lines = [f"{w.what}: yours loaded it, where the project's printed "
+                 f"{theirs.out.decode(errors='replace').strip()!r}"]
+    elif rule == "answers" and w.feed is None:
+        small = one_word(w.pair, w.lst, theirs, ours)
         lines = small or \
             lines + differential.differing_lines(theirs, ours)[:4]
-    elif rule == "size":
+    elif rule in ("answers", "size"):
         lines += differential.differing_lines(theirs, ours)[:4]
     elif rule == "prints":
         s.printed.update(line for line in report.splitlines()[:3] if line)
-    s.breaks(rule, "\n".join(lines + important(report, s)), what, report,
+    s.breaks(rule, "\n".join(lines + important(report, s)), w.what, report,
              small=rule == "answers" and bool(small))
-    if rule in ("timeout", "leaves"):
+    if rule == "leaves":
         s.stopped = rule
 
 
@@ -509,7 +715,7 @@ def one_word(pair, lst, theirs, ours):
             words = f.read()
         for word in differential.first_words(theirs, ours):
             a, b = pair.run(folder, words, word + b"\n")
-            if differential.compare(a, b) is None:
+            if differential.compare(a, b, word + b"\n") is None:
                 continue
             name = os.path.relpath(lst, ROOT) if lst.startswith(ROOT) \
                 else rel(lst)
@@ -522,58 +728,64 @@ def one_word(pair, lst, theirs, ours):
     return []
 
 
-def guarded(s, sanitized, what, result):
-    """check given its word in guarded pages (judge/guarded_check.cc), in
-    the sanitized build, whose report names the line, against the
-    project's dictionary in the same pages, from result, the pair's runs."""
+def guarded(s, w, result):
+    """check given its word in guarded pages (judge/guarded_check.cc), and
+    the process watched around the calls, against the project's
+    dictionary in the same harness, from result, the pair's runs."""
     theirs, ours, bound, _ = result
     report = ours.err.decode(errors="replace")
-    title = f"{what}, its word guarded"
     rule = reported_rule(report, s)
-    if ours.timed_out:
+    if ours.hung:
         rule = "timeout"
         s.stopped = rule
-        report = f"{stopped_at(report)} within {bound:.0f} s\n{report}"
-    elif rule is None and (ours.status != 0 or ours.out != theirs.out):
-        name = differential.signal_name(ours.status)
-        rule = "ends" if ours.status else "answers"
-        report = (f"yours was killed by {name}" if name else
-                  f"yours ended with status {ours.status}" if ours.status
-                  else "yours listed other words") + "\n" + report
-        if rule == "answers":
-            report = "\n".join([report.rstrip("\n")] +
-                               differential.differing_lines(theirs, ours, 4))
-    if rule is None:
+        report = f"yours {stopped_at(report)}\n{report}"
+    elif ours.timed_out:
+        s.notes.append(f"{w.what}: stopped after {bound:.0f} s, every call "
+                       "returning: slow, not hung")
         return
-    s.log.append((title, report))
-    said = report.splitlines()[:1] if rule in ("ends", "answers") else []
-    lines = report.splitlines()[1:] if rule == "answers" else []
-    s.breaks(rule, "\n".join([f"{title}: " + "".join(said)] + lines
-                              + important(report, s)), title, report)
+    elif rule is None:
+        d = differential.compare(theirs, ours, w.text())
+        if d is None:
+            return
+        rule = d[0]
+        report = "\n".join([f"yours {d[1]}"] +
+                           (differential.differing_lines(theirs, ours, 4)
+                            if rule in ("answers", "size") else []) +
+                           [report.rstrip("\n")])
+    s.log.append((w.what, report))
+    s.breaks(rule, "\n".join([f"{w.what}: " + report.splitlines()[0]]
+                             + report.splitlines()[1:5]
+                             + important(report, s)), w.what, report)
 
 
-def stuck(s, sanitized, lst, txt):
+def stuck(s, sanitized, lst, txt, feed=None):
     """What the source's guarded run on the list and text was doing when
-    stopped at the bound: the operation, and the word or the list."""
-    _, ours, bound, _ = guarded_pair(s, sanitized).run_files(lst, txt)
-    if not ours.timed_out:
-        return "did not end within its bound"
-    return f"timed out: {stopped_at(ours.err.decode(errors='replace'))}, " \
-        f"stopped after {bound:.0f} s"
+    one of its calls was stopped at its bound: the operation, and the word
+    or the list; None when every call returned."""
+    _, ours, _, _ = guarded_pair(s, sanitized, s.pace).run_files(lst, txt,
+                                                                 feed=feed)
+    if not ours.hung:
+        return None
+    return stopped_at(ours.err.decode(errors="replace"))
 
 
-def guarded_pair(s, sanitized):
-    """The project's guarded run and the source's, in the sanitized build;
-    the source's is asked with SIGTERM where it was at its bound."""
-    probe = f"{sanitized['folder']}/speller/guarded_check"
-    return differential.Pair(probe, f"{probe}_{s.stem}", GUARDED_SCALE, FLOOR,
-                             stop=signal.SIGTERM)
+def guarded_pair(s, b, pace):
+    """The project's guarded run and the source's in build b, each call of
+    the source's watched and, when one hangs, asked with SIGTERM where it
+    is.  The whole run is bounded only by the pace, which is not known
+    before the first."""
+    probe = f"{b['folder']}/speller/guarded_check"
+    p = differential.Pair(probe, f"{probe}_{s.stem}", GUARDED_SCALE, FLOOR,
+                          stop=signal.SIGTERM, watched=True,
+                          env=sanitizer_env(b))
+    p.pace = pace.slower() if pace else PROBE_PACE
+    return p
 
 
 def stopped_at(report):
     """The guarded run's own words on where it was stopped."""
     m = re.search(r"guarded_check: (.* did not return.*)", report)
-    return m.group(1) if m else "it did not end"
+    return m.group(1) if m else "did not return from a call"
 
 
 def reported_rule(report, s):
@@ -636,7 +848,10 @@ def run_tests(b, preset, what, sources):
         env["TMPDIR"] = scratch
         junit = os.path.join(scratch, "tests.xml")
         pattern = "^(" + "|".join(s.stem for s in sources) + r")\."
-        slowest = max(s.slowness for s in sources)
+        # A test runs many small cases: its bound follows the slower of the
+        # source's runs and of its measured pace.
+        slowest = max(max(s.slowness, s.pace.slower() if s.pace else 1.0)
+                      for s in sources)
         bound = round(TEST_BOUND * max(1.0, slowest / TEST_SLOWNESS))
         _, out = followed(
             ["ctest", "--test-dir", b["folder"], "-R", pattern,
@@ -681,7 +896,8 @@ def judge_tests(cases, why, bound, what, sources):
             timed_out = re.search(r"Timeout|timed? ?out", out) or \
                 float(case.get("time") or 0) >= bound - 1
             rule = "timeout" if timed_out else test_rule(test, out, s)
-            case_text = (f"{test}: stopped after {bound} s"
+            case_text = (f"{test}: did not end within its bound of {bound} "
+                         "s, scaled from the source's pace"
                          if rule == "timeout" else
                          "\n".join([test] + important(out, s)))
             s.breaks(rule, case_text, f"{family(test)} ({what})", out)
@@ -705,8 +921,6 @@ def test_rule(test, out, s):
         return "read-error"
     if "valgrind" in test:
         return "ends"
-    if len(set(re.findall(r"WORDS IN DICTIONARY: +(\d+)", out))) > 1:
-        return "size"
     # Other words printed, where check is known to write its word, are
     # that write's doing: the run prints the word that check was given.
     return "word-written" if "word-written" in s.broken else "answers"
@@ -735,10 +949,23 @@ def test_environment(name):
     return env
 
 
-def timed(sources, plain, rounds):
+def timed(sources, plain, args):
     """Each source's timing rows against the project's (judge/timing.py),
-    or why there are none."""
+    on as much of the Bible as the slowest source's rounds can time within
+    the budget, or why there are none."""
     folder = f"{plain['folder']}/speller"
+    rounds = args.rounds
+    with open(BIBLE, "rb") as f:
+        total = len(works.WORD.findall(f.read()))
+    words = min(s.pace.timing_fitting(total, args.budget, rounds)
+                if s.pace else total for s in sources)
+    bible = BIBLE
+    if words < total:
+        bible, _ = works.texts(os.path.join(HOME, "work"), BIBLE, words)
+        for s in sources:
+            s.notes.append(f"timed on the first {words:,} of the Bible's "
+                           f"{total:,} words, which the slowest source's "
+                           f"{rounds} rounds time within {args.budget:.0f} s")
 
     def programs(stem):
         suffix = f"_{stem}" if stem else ""
@@ -746,7 +973,7 @@ def timed(sources, plain, rounds):
                 "untimed": f"{folder}/speller{suffix}_timing_off",
                 "op_times": f"{folder}/op_times{suffix}"}
 
-    empty = os.path.join(HOME, "empty")
+    empty = os.path.join(HOME, "work", "empty")
     words = {}
     for stem in [None] + [s.stem for s in sources]:
         done = subprocess.run([programs(stem)["timed"], LARGE, empty],
@@ -755,7 +982,7 @@ def timed(sources, plain, rounds):
         words[stem] = int(m.group(1)) if m else 0
     try:
         rows = timing_rows.time_sources([s.stem for s in sources], programs,
-                                        words, LARGE, BIBLE, rounds, say)
+                                        words, LARGE, bible, rounds, say)
     except timing_rows.measure.Failed as e:
         return {"failed": str(e)}
     picture = os.path.join(HOME, "timing.png")
@@ -772,6 +999,8 @@ def report(sources, timing, args, status, seconds):
         n = len(s.broken)
         verdict = ("every rule holds" if not n else
                    f"{n} rule{'s' if n > 1 else ''} broken")
+        if s.pace and s.pace.words():
+            verdict += f"; at its pace, {s.pace.words()}"
         if s.stem in timing.get("rows", {}):
             verdict += "; " + timing_rows.summary(timing["rows"][s.stem])
         out += wrapped("", f"{s.stem} ({s.given}): {verdict}")
