@@ -11,7 +11,7 @@ import signal
 import subprocess
 import tempfile
 import time
-from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 
 # The longest word, as speller/dictionary.h defines it.
 with open(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
@@ -362,26 +362,33 @@ class Pair:
         # was measured to be; it widens the bound of the whole run.
         self.pace = 1.0
 
-    def run(self, folder, words, text):
+    def run(self, folder, words, text, theirs=None):
         """Both runs on the list and text given as bytes, written in
-        folder; their outcomes."""
+        folder, or the judged one's alone against theirs, the project's
+        outcome and seconds on them: their outcomes."""
         lst, txt = os.path.join(folder, "list"), os.path.join(folder, "text")
         with open(lst, "wb") as f:
             f.write(words)
         with open(txt, "wb") as f:
             f.write(text)
-        theirs, ours, _, _ = self.run_files(lst, txt)
+        theirs, ours, _, _ = self.run_files(lst, txt, theirs=theirs)
         return theirs, ours
 
-    def run_files(self, lst, txt, feed=None):
-        """Both runs on the files lst and txt, with feed on standard input:
-        their outcomes, the judged one's bound, and its time over the
-        project's."""
+    def run_theirs(self, lst, txt, feed=None):
+        """The project's run on the files: its outcome and its seconds."""
         start = time.monotonic()
         theirs = run_bounded([self.theirs, lst, txt], 600, env=self.env,
                              feed=feed)
-        middle = time.monotonic()
-        bound = max(self.floor, self.scale * self.pace * (middle - start))
+        return theirs, time.monotonic() - start
+
+    def run_files(self, lst, txt, feed=None, theirs=None):
+        """Both runs on the files lst and txt, with feed on standard input,
+        or the judged one's alone against theirs, the project's outcome and
+        seconds on them: their outcomes, the judged one's bound, and its
+        time over the project's."""
+        theirs, seconds = theirs or self.run_theirs(lst, txt, feed)
+        bound = max(self.floor, self.scale * self.pace * seconds)
+        start = time.monotonic()
         with tempfile.TemporaryDirectory(prefix="judge-watch-") as folder:
             watch = None
             if self.watched:
@@ -389,7 +396,7 @@ class Pair:
                     errors="replace")), os.path.join(folder, "progress"))
             ours = run_bounded([self.ours, lst, txt], bound, env=self.env,
                                stop=self.stop, watch=watch, feed=feed)
-        slowness = (time.monotonic() - middle) / max(middle - start, 0.01)
+        slowness = (time.monotonic() - start) / max(seconds, 0.01)
         return theirs, ours, bound, slowness
 
 
@@ -538,44 +545,70 @@ class Mismatch:
 
 
 def fuzz(pairs, seconds, seed, pool, jobs=None):
-    """Random lists and texts for the seconds given, each case run by the
-    pairs in turn, in jobs processes of their own, since threads that start
-    processes wait on each other; the smallest mismatch found, shrunk, or
-    None, and the number of cases run."""
+    """Random lists and texts for the seconds given, in jobs processes of
+    their own, since threads that start processes wait on each other.
+    pairs holds, for each name, the pairs of one judged dictionary, the
+    same project's program at each index: each case is run by the
+    project's program of one index once and by every dictionary's of that
+    index that has not yet differed.  The smallest mismatch of each name,
+    shrunk, or None, and the number of cases run."""
     jobs = jobs or os.cpu_count() or 1
     with ProcessPoolExecutor(jobs) as workers:
         results = list(workers.map(
             fuzz_worker, [(pairs, seconds, seed * 1000 + k, pool)
                           for k in range(jobs)]))
     count = sum(n for _, n in results)
-    found = [f for f, _ in results if f is not None]
-    if not found:
-        return None, count
-    rule, which, words, text = min(found, key=lambda f: len(f[2]) + len(f[3]))
+    smallest = {}
+    for found, _ in results:
+        for name, f in found.items():
+            if name not in smallest or \
+                    len(f[2]) + len(f[3]) < sum(map(len, smallest[name][2:])):
+                smallest[name] = f
+    with ThreadPoolExecutor(max(1, len(smallest))) as threads:
+        shrunk = {name: threads.submit(shrunk_mismatch, pairs[name], f)
+                  for name, f in smallest.items()}
+    return {name: shrunk[name].result() if name in shrunk else None
+            for name in pairs}, count
+
+
+def shrunk_mismatch(pairs, found):
+    rule, which, words, text = found
     pair = pairs[which]
     with tempfile.TemporaryDirectory(prefix="judge-shrink-") as folder:
         if rule != "timeout":
             words, text = shrink(pair, folder, words, text, rule)
         theirs, ours = pair.run(folder, words, text)
     d = compare(theirs, ours, text) or (rule, "differs")
-    return Mismatch(d[0], d[1], words, text, theirs, ours), count
+    return Mismatch(d[0], d[1], words, text, theirs, ours)
 
 
 def fuzz_worker(job):
-    """One process of the fuzz: its first mismatch as (rule, the pair's
-    index, list, text), or None, and the cases it ran."""
+    """One process of the fuzz: the first mismatch of each name as (rule,
+    the pair's index, list, text), and the cases it ran."""
     pairs, seconds, seed, pool = job
     rng = random.Random(seed)
     deadline = time.monotonic() + seconds
     count = 0
+    found = {}
+    kinds = min(len(p) for p in pairs.values())
     with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
-        while time.monotonic() < deadline:
+        lst, txt = os.path.join(folder, "list"), os.path.join(folder, "text")
+        while time.monotonic() < deadline and len(found) < len(pairs):
             words = random_list(rng, pool)
             text = random_text(rng, pool, words)
-            which = count % len(pairs)
-            theirs, ours = pairs[which].run(folder, words, text)
+            with open(lst, "wb") as f:
+                f.write(words)
+            with open(txt, "wb") as f:
+                f.write(text)
+            which = count % kinds
             count += 1
-            d = compare(theirs, ours, text)
-            if d is not None:
-                return (d[0], which, words, text), count
-    return None, count
+            theirs = None
+            for name, own in pairs.items():
+                if name in found:
+                    continue
+                theirs = theirs or own[which].run_theirs(lst, txt)
+                _, ours, _, _ = own[which].run_files(lst, txt, theirs=theirs)
+                d = compare(theirs[0], ours, text)
+                if d is not None:
+                    found[name] = (d[0], which, words, text)
+    return found, count

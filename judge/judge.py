@@ -89,12 +89,14 @@ RULES = {
     "word-kept": "check: word is valid for the call alone",
     "memory": "none of them reads or writes memory that is not its own or "
               "reads a value it never set",
-    "unload": "unload: releases all that load took",
+    "unload": "unload: releases all that load took, memory, descriptors "
+              "and mappings alike",
     "read-error": "load: false when any read of the list fails, even one "
                   "that a later read follows with success",
     "prints": "none of them prints",
     "ends": "none of them ends the program or lets an exception out",
-    "leaves": "none of them writes a file or leaves a process behind",
+    "leaves": "none of them writes a file or leaves a process or a thread "
+              "running",
     "timeout": "each call of load, check, size and unload returns: one "
                "still running after its bound, many times the project's "
                "slowest call of the same operation on the same work, has "
@@ -113,7 +115,7 @@ STRENGTH = ("build", "memory", "word-written", "read-past-nul", "word-kept",
             "read-error", "prints", "unload", "size", "answers")
 CONSEQUENCES = {
     "ends": {"memory", "word-written", "read-past-nul", "word-kept",
-             "timeout", "state"},
+             "timeout", "state", "load-answer", "read-error"},
     "unload": {"timeout", "state", "ends"},
     "size": set(STRENGTH[:STRENGTH.index("size")]),
     "answers": set(STRENGTH[:STRENGTH.index("answers")]),
@@ -324,10 +326,8 @@ def judge(args):
         with open(LARGE, "rb") as f:
             work["large data"] = f.read()
         work["bible words"] = len(works.WORD.findall(work["bible data"]))
-    for s in judged:
-        step(start, f"{s.stem}: its pace, then its answers against the "
-             "project's on the Bible, longer lists and random work")
-        own_checks(s, plain, sanitized, args, work)
+    own_checks(judged, plain, sanitized, args, work if judged else None,
+               start)
     ready = [s for s in judged if not s.stopped]
     if ready:
         step(start, "the tests that hold for any dictionary, in both builds "
@@ -462,16 +462,51 @@ def build_errors(log, s):
     return [line[:300] for line in lines[:6]] or tail(log, 10).splitlines()
 
 
-def own_checks(s, plain, sanitized, args, work):
-    """The judge's own bounded runs of the source's programs against the
-    project's: its pace first, which sets how much of the Bible the rest
-    takes; check's word guarded and the process watched around the calls,
-    in both builds; the works of the timing and those beyond the shipped
-    lists, compared with the project's; a run under strace; the
-    differential fuzz."""
+def own_checks(sources, plain, sanitized, args, work, start):
+    """The judge's own bounded runs of each source's programs against the
+    project's: each source's pace first, which sets how much of the Bible
+    the rest takes; then, for every source at once, check's word guarded
+    and the process watched around the calls, in both builds, and the
+    works of the timing and those beyond the shipped lists, compared with
+    the project's; a run under strace; the differential fuzz."""
+    planned = []
+    for s in sources:
+        step(start, f"{s.stem}: its pace, on the large list and the "
+             f"Bible's first {works.PROBE_WORDS:,} words")
+        planned += [(s, w) for w in plan(s, plain, sanitized, args, work)]
+    step(start, "their answers against the project's: the Bible, longer "
+         "lists, a pipe, millions of words")
+    ticker = Ticker("own runs")
+    # The pairs at once, each pair's two runs one after the other, so that
+    # each bound is taken on a machine as busy as the run it bounds.  The
+    # guarded runs come first, since a call that does not return is named
+    # there with the operation and the word it was on, and a source that
+    # hangs is spared the rest.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+        results = [pool.submit(w.run) for _, w in planned]
+        for done, ((s, w), result) in enumerate(zip(planned, results), 1):
+            if s.stopped:
+                result.cancel()
+                continue
+            if w.pair.watched:
+                guarded(s, w, result.result())
+            else:
+                compared(s, w, sanitized, result.result())
+            ticker.tick(done, len(planned), args.fuzz_seconds)
+    for s in sources:
+        if not s.stopped:
+            traced(s, plain)
+    fuzzed([s for s in sources if not s.stopped], plain, sanitized, args,
+           start)
+
+
+def plan(s, plain, sanitized, args, work):
+    """The source's pace, and the works of its own runs on as much of the
+    Bible as that pace can finish within the budget: the guarded runs
+    first."""
     pace = measure_pace(s, plain, work)
     if s.stopped:
-        return
+        return []
     s.pace = pace
     total = work["bible words"]
     words = pace.fitting(total, args.budget, os.cpu_count() or 1)
@@ -485,7 +520,6 @@ def own_checks(s, plain, sanitized, args, work):
     bible, big = works.texts(work["folder"], BIBLE,
                              words if words < total else 0)
     s.bible = bible
-    runs = []
 
     def pair(b, kind, scale=SCALE):
         program = (f"speller_{s.stem}" if kind == "timed" else
@@ -498,6 +532,10 @@ def own_checks(s, plain, sanitized, args, work):
 
     bible_what = ("the Bible" if words == total else
                   f"the Bible's first {words:,} words")
+    runs = [Work(guarded_pair(s, b, pace), LARGE, bible,
+                 f"{bible_what} on the large list, its word guarded "
+                 f"({b['name']})")
+            for b in (sanitized, plain)]
     for lst, txt, what in ((LARGE, bible, f"{bible_what} on the large list"),
                            (LARGE, work["empty"],
                             "an empty text on the large list"),
@@ -508,7 +546,7 @@ def own_checks(s, plain, sanitized, args, work):
                         (sanitized, "untimed")):
             runs.append(Work(pair(b, kind), lst, txt,
                              f"{what} ({kind}, {b['name']})"))
-    runs += [
+    return runs + [
         Work(pair(plain, "untimed"), work["long"], work["long text"],
              "a list longer than any shipped one (untimed, plain)"),
         Work(pair(sanitized, "untimed"), work["long"], work["long text"],
@@ -526,32 +564,6 @@ def own_checks(s, plain, sanitized, args, work):
              "a list that does not exist (untimed, plain)",
              rule="load-answer"),
     ]
-    guards = [Work(guarded_pair(s, b, pace), LARGE, bible,
-                   f"{bible_what} on the large list, its word guarded "
-                   f"({b['name']})")
-              for b in (sanitized, plain)]
-    ticker = Ticker("of its own runs")
-    count = len(runs) + len(guards) + 1
-    # The pairs at once, each pair's two runs one after the other, so that
-    # each bound is taken on a machine as busy as the run it bounds.  The
-    # guarded runs are judged first, since a call that does not return is
-    # named there with the operation and the word it was on.
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
-        done_guards = [pool.submit(w.run) for w in guards]
-        results = [pool.submit(w.run) for w in runs]
-        for w, result in zip(guards, done_guards):
-            guarded(s, w, result.result())
-        done = len(guards)
-        for w, result in zip(runs, results):
-            if s.stopped:
-                break
-            compared(s, w, sanitized, pace, result.result())
-            done += 1
-            ticker.tick(done, count, args.fuzz_seconds)
-    traced(s, plain)
-    if s.stopped:
-        return
-    fuzzed(s, plain, sanitized, args, pace)
 
 
 class Work:
@@ -607,22 +619,34 @@ def minutes(seconds):
             f"{seconds / 3600:.0f} h")
 
 
-def fuzzed(s, plain, sanitized, args, pace):
-    """The differential fuzz of the plain build's programs, its mismatch
-    run again in the sanitized build, whose report names the line."""
-    say(f"         the differential fuzz, {args.fuzz_seconds:.0f} s")
-    pairs = [differential.Pair(plain[kind], f"{plain['folder']}/speller/"
-                               f"{program}", SCALE, FLOOR)
-             for kind, program in (("untimed", f"speller_{s.stem}_timing_off"),
-                                   ("timed", f"speller_{s.stem}"))]
-    for p in pairs:
-        p.pace = pace.slower()
+def fuzzed(sources, plain, sanitized, args, start):
+    """The differential fuzz of the plain build's programs, every source's
+    at once, each mismatch run again in the sanitized build, whose report
+    names the line."""
+    if not sources:
+        return
+    step(start, f"the differential fuzz, {args.fuzz_seconds:.0f} s")
+    pairs = {}
+    for s in sources:
+        pairs[s.stem] = [
+            differential.Pair(plain[kind], f"{plain['folder']}/speller/"
+                              f"{program}", SCALE, FLOOR)
+            for kind, program in (
+                ("untimed", f"speller_{s.stem}_timing_off"),
+                ("timed", f"speller_{s.stem}"))]
+        for p in pairs[s.stem]:
+            p.pace = s.pace.slower()
     found, count = differential.fuzz(pairs, args.fuzz_seconds, args.seed,
                                      words_of(LARGE))
-    s.log.append(("the differential fuzz",
-                  f"{count} random lists and texts, seed {args.seed}"))
-    if not found:
-        return
+    for s in sources:
+        s.log.append(("the differential fuzz",
+                      f"{count} random lists and texts, seed {args.seed}"))
+        if found[s.stem]:
+            fuzz_found(s, found[s.stem], sanitized, args)
+
+
+def fuzz_found(s, found, sanitized, args):
+    """The row of the fuzz's mismatch of the source."""
     seen_by = f"the differential fuzz (seed {args.seed})"
     what = f"the list {show(found.words)} and the text {show(found.text)}"
     report = found.ours.err.decode(errors="replace")
@@ -646,7 +670,7 @@ def fuzzed(s, plain, sanitized, args, pace):
                 sanitized["untimed"], f"{sanitized['folder']}/speller/"
                 f"speller_{s.stem}_timing_off", SCALE * SLOWER, FLOOR,
                 env=sanitizer_env(sanitized))
-            again.pace = pace.slower()
+            again.pace = s.pace.slower()
             _, ours, _, _ = again.run_files(*paths)
             seen = ours.err.decode(errors="replace")
             if reported_rule(seen, s):
@@ -662,7 +686,7 @@ def fuzzed(s, plain, sanitized, args, pace):
         s.stopped = found.rule
 
 
-def compared(s, w, sanitized, pace, result):
+def compared(s, w, sanitized, result):
     """The source's program against the project's on one work, from
     result, the pair's runs on it."""
     theirs, ours, bound, slowness = result
@@ -822,7 +846,10 @@ def traced(s, plain):
             continue
         name, arguments = call.group(1), call.group(2)
         if name in ("fork", "vfork", "clone", "clone3"):
-            done.append("started a process")
+            # A thread is no process: whether one is left running is for
+            # the guarded run to tell, when unload has returned.
+            if "CLONE_THREAD" not in arguments:
+                done.append("started a process")
         elif name in ("open", "openat", "creat") and (
                 name == "creat" or re.search(r"O_WRONLY|O_RDWR|O_CREAT",
                                              arguments)):

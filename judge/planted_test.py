@@ -3,10 +3,11 @@
 dictionary in judge/planted/ and on a sound one whose path holds a space
 and a ";", each to be judged as its "// Breaks:" line says.
 
-    python3 judge/planted_test.py
+    python3 judge/planted_test.py [SOURCE...]
 
-Prints one line per source; exits 1 when one is judged wrongly, 2 when the
-judge gives no report or a source has no "// Breaks:" line.
+SOURCE, where given, judges those alone.  Prints one line per source;
+exits 1 when one is judged wrongly, 2 when the judge gives no report or a
+source has no "// Breaks:" line.
 """
 
 import glob
@@ -56,16 +57,23 @@ def misjudged(source, rule, marks, entry):
     # The mark is the planted rule's; another's report, such as a leak's,
     # may rightly name the allocation instead.
     found = PLACE.match(place)
-    if marks and place and not (
-            found and os.path.basename(found.group(1)) == os.path.basename(
-                source) and int(found.group(2)) in marks):
-        return f"{rule} placed at {place}, not at line {sorted(marks)}"
+    if marks and not place:
+        return f"{rule} given no place, not line {sorted(marks)}"
+    if marks and not (found and found.group(1) == source and
+                      int(found.group(2)) in marks):
+        return f"{rule} placed at {place}, not at {source}:{sorted(marks)}"
     return ""
 
 
+# The judge's options here: a fuzz long enough for the faults that only it
+# finds, and a budget small enough that the slow sound dictionaries are
+# judged on a part of the Bible.
+OPTIONS = ["--no-timing", "--fuzz-seconds", "8", "--budget", "40"]
+
+
 def main():
-    sources = sorted(glob.glob(os.path.join("judge", "planted", "*.cc"),
-                               root_dir=ROOT))
+    sources = sys.argv[1:] or sorted(glob.glob(
+        os.path.join("judge", "planted", "*.cc"), root_dir=ROOT))
     with tempfile.TemporaryDirectory() as scratch:
         folder = os.path.join(scratch, "a b;c")
         os.mkdir(folder)
@@ -84,7 +92,7 @@ def main():
         report = os.path.join(scratch, "report.json")
         # As its user runs it, through the script that installs its tools.
         judge = subprocess.run(
-            ["sh", os.path.join("script", "dictionary.sh"), "--no-timing",
+            ["sh", os.path.join("script", "dictionary.sh"), *OPTIONS,
              "--json", report] + sources, cwd=ROOT)
         try:
             with open(report) as f:
@@ -101,9 +109,10 @@ def main():
                   f"{why or 'holds as planted'}")
             wrong += bool(why)
     status = verdicts.get("status")
-    if status != 1 or judge.returncode != 1:
+    expected = int(any(planting[s][0] != "nothing" for s in sources))
+    if status != expected or judge.returncode != expected:
         print(f"the judge: status {status}, exit status {judge.returncode},"
-              " not 1 and 1")
+              f" not {expected} and {expected}")
         wrong += 1
     return 1 if wrong else 0
 

@@ -156,8 +156,10 @@ class Pace:
     def timing_fitting(self, total, seconds, rounds):
         """The most words of total that the timing's rounds can time within
         seconds."""
-        each = rounds * TIMING_RUNS * max(self.word, 1e-9)
-        fixed = rounds * TIMING_RUNS * self.load
+        # The rounds and the warm-up before them.
+        runs = (rounds + 1) * TIMING_RUNS
+        each = runs * max(self.word, 1e-9)
+        fixed = runs * self.load
         return total if each * total + fixed <= seconds else \
             max(PROBE_WORDS // 4, int((seconds - fixed) / each))
 

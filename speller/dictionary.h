@@ -8,8 +8,12 @@
 //     answer is ignored; nothing follows unload;
 //   - none of them prints, ends the program or lets an exception out: a
 //     failure is a false answer, which the run reports;
-//   - none of them writes a file or leaves a process behind, and none reads
-//     or writes memory that is not its own or reads a value it never set.
+//   - none of them writes a file or leaves a process or a thread running,
+//     and none reads or writes memory that is not its own or reads a value
+//     it never set;
+//   - none of them changes what the run relies on: the working folder, the
+//     standard descriptors, signal dispositions, the locale, the
+//     environment.
 
 #ifndef SPELLER_DICTIONARY_H
 #define SPELLER_DICTIONARY_H
@@ -38,7 +42,8 @@ bool check(const char *word);
 // The number of words that load stored.
 unsigned int size();
 
-// Releases all that load took; false when it could not.
+// Releases all that load took, memory, descriptors and mappings alike;
+// false when it could not.
 bool unload();
 
 #endif
