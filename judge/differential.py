@@ -213,6 +213,11 @@ def compare(theirs, ours, text=None):
         cut, whole = b.count(b"\n"), a.count(b"\n")
         return "ends", (f"ended with status {ours.status} after line {cut} "
                         f"of the project's {whole}, its output cut short")
+    changed = respelled(a, b)
+    if changed:
+        return "word-written", (
+            f"printed {changed[1]!r} where the project's printed "
+            f"{changed[0]!r}: check changed the word it was given")
     extra = printed_lines(a, b, text)
     if extra:
         return "prints", f"printed {extra[0]!r}, which the run never prints"
@@ -227,11 +232,6 @@ def compare(theirs, ours, text=None):
                 SIZE_LINE.sub(b"", a) == SIZE_LINE.sub(b"", b):
             return "size", (f"counted {sb.group(1).decode()} words, not "
                             f"{sa.group(1).decode()}")
-        changed = respelled(a, b)
-        if changed:
-            return "word-written", (
-                f"printed {changed[1]!r} where the project's printed "
-                f"{changed[0]!r}: check changed the word it was given")
         return "answers", answers_sentence(a, b)
     if ours.left:
         return "leaves", "; ".join(ours.left)
@@ -255,11 +255,13 @@ def printed_lines(a, b, text):
     word of the text and none of its own lines."""
     if text is None:
         return []
-    words = text_words(text)
+    # A word of the text in other letters is what a check that writes its
+    # word makes the run print: another rule's.
+    words = {w.lower() for w in text_words(text)}
     theirs = set(a.splitlines())
     return [line.decode(errors="backslashreplace")
             for line in b.splitlines()
-            if line not in theirs and line not in words and
+            if line not in theirs and line.lower() not in words and
             not OWN_LINE.fullmatch(line)][:1]
 
 
@@ -394,6 +396,9 @@ class Pair:
             if self.watched:
                 watch = Watch(call_bounds(theirs.err.decode(
                     errors="replace")), os.path.join(folder, "progress"))
+                # A call that hangs reaches its own bound before the run
+                # reaches the run's, however late it began.
+                bound += max(watch.bounds.values())
             ours = run_bounded([self.ours, lst, txt], bound, env=self.env,
                                stop=self.stop, watch=watch, feed=feed)
         slowness = (time.monotonic() - start) / max(seconds, 0.01)

@@ -54,11 +54,11 @@ SCALE = 50
 FLOOR = 10
 SLOWER = 4
 GUARDED_SCALE = 5
-# The bound of one test of the suite, which runs many cases, for a source
-# up to TEST_SLOWNESS times slower than the project's, and in proportion
-# beyond.
+# The bound of one test of the suite for a source as fast as the
+# project's, and the runs by which a slower one's grows (test_bound).
 TEST_BOUND = 300
-TEST_SLOWNESS = 10
+TEST_RUNS = 2000
+TEST_LARGE_RUNS = 100
 ROUNDS = 7
 FUZZ_SECONDS = 20
 # About how many seconds a source's own runs, and then its timing, may
@@ -133,6 +133,8 @@ REPORT_RULES = (
      "leaves"),
     (re.compile(r"guarded_check: unload left (descriptor|a mapping)"),
      "unload"),
+    # A sanitizer's report of an abort is a crash's, with its stack.
+    (re.compile(r"AddressSanitizer: ABRT"), "ends"),
     (re.compile(r"LeakSanitizer|definitely lost|indirectly lost|"
                 r"possibly lost|still reachable|in use at exit|"
                 r"descriptor \d+ left open"), "unload"),
@@ -326,9 +328,14 @@ def judge(args):
         with open(LARGE, "rb") as f:
             work["large data"] = f.read()
         work["bible words"] = len(works.WORD.findall(work["bible data"]))
+        for name in ("large", "long", "long text"):
+            with open(LARGE if name == "large" else work[name], "rb") as f:
+                work[f"{name} words"] = len(f.read().split())
     own_checks(judged, plain, sanitized, args, work if judged else None,
                start)
-    ready = [s for s in judged if not s.stopped]
+    # The suite is for what the own runs cannot show; a source whose own
+    # runs broke a rule has its verdict already.
+    ready = [s for s in judged if not s.stopped and not s.broken]
     if ready:
         step(start, "the tests that hold for any dictionary, in both builds "
              "at once")
@@ -502,37 +509,65 @@ def own_checks(sources, plain, sanitized, args, work, start):
 
 def plan(s, plain, sanitized, args, work):
     """The source's pace, and the works of its own runs on as much of the
-    Bible as that pace can finish within the budget: the guarded runs
-    first."""
-    pace = measure_pace(s, plain, work)
+    Bible, and in the sanitized build of the large list, as that pace can
+    finish within the budget: the guarded runs first."""
+    pace = measure_pace(s, plain, sanitized, work)
     if s.stopped:
         return []
     s.pace = pace
+    large = work["large words"]
+    # The sanitized build's runs load the large list, or as much of it as
+    # a few of them can load within the budget.
+    listed = pace.list_fitting("sanitized", args.budget / 4)
+    san_list = LARGE
+    if listed < large:
+        san_list = works.first_words(work["folder"], LARGE, listed)
+        s.notes.append(
+            f"judged in the {sanitized['name']} build on the first "
+            f"{listed:,} of the large list's {large:,} words: at its pace "
+            f"load would take {minutes(pace.load('sanitized', large))} "
+            "there")
     total = work["bible words"]
-    words = pace.fitting(total, args.budget, os.cpu_count() or 1)
+    processors = os.cpu_count() or 1
+
+    def cost(words):
+        # The runs over the Bible's words, as plan lists them below: the
+        # longest, or all of them spread over the processors.
+        runs = [("sanitized", listed, words, works.GUARDED),
+                ("plain", large, words, works.GUARDED)] + \
+            [("plain", large, words, 1)] * 3 + \
+            [("sanitized", listed, words, 1),
+             ("sanitized", listed, works.BIG_TIMES * words, 1)] + \
+            [("plain", 0, words, 1), ("sanitized", 0, words, 1)]
+        each = [pace.seconds(*r) for r in runs]
+        return max(max(each), sum(each) / processors)
+
+    words = works.fitting(cost, total, args.budget)
     if words < total:
         part = works.cut_after(work["bible data"], words)
         words = len(works.WORD.findall(part))
-        whole = pace.own_seconds(total, os.cpu_count() or 1)
         s.notes.append(f"judged on the first {words:,} of the Bible's "
                        f"{total:,} words: at its pace the whole would take "
-                       f"{minutes(whole)}")
+                       f"{minutes(cost(total))}")
     bible, big = works.texts(work["folder"], BIBLE,
                              words if words < total else 0)
     s.bible = bible
 
-    def pair(b, kind, scale=SCALE):
+    def pair(b, kind):
         program = (f"speller_{s.stem}" if kind == "timed" else
                    f"speller_{s.stem}_timing_off")
         slower = SLOWER if b is sanitized else 1
         p = differential.Pair(b[kind], f"{b['folder']}/speller/{program}",
-                              scale * slower, FLOOR, env=sanitizer_env(b))
-        p.pace = pace.slower()
+                              SCALE * slower, FLOOR, env=sanitizer_env(b))
+        p.pace = pace.slower(build_kind(b))
         return p
+
+    def on(b):
+        return san_list if b is sanitized else LARGE
 
     bible_what = ("the Bible" if words == total else
                   f"the Bible's first {words:,} words")
-    runs = [Work(guarded_pair(s, b, pace), LARGE, bible,
+    runs = [Work(guarded_pair(s, b, pace), on(b), bible,
                  f"{bible_what} on the large list, its word guarded "
                  f"({b['name']})")
             for b in (sanitized, plain)]
@@ -544,26 +579,37 @@ def plan(s, plain, sanitized, args, work):
                            (SMALL, SHORT, "the short text on the small list")):
         for b, kind in ((plain, "timed"), (plain, "untimed"),
                         (sanitized, "untimed")):
-            runs.append(Work(pair(b, kind), lst, txt,
-                             f"{what} ({kind}, {b['name']})"))
+            runs.append(Work(pair(b, kind), on(b) if lst == LARGE else lst,
+                             txt, f"{what} ({kind}, {b['name']})"))
+    # The longer list only where its load, which may grow as the square of
+    # the list's length, can end within the budget.
+    for b in (plain, sanitized):
+        what = f"a list longer than any shipped one (untimed, {b['name']})"
+        seconds = pace.seconds(build_kind(b), work["long words"],
+                               work["long text words"])
+        if seconds > args.budget:
+            s.notes.append(f"not tried: {what}: at its pace it would take "
+                           f"{minutes(seconds)}")
+            continue
+        runs.append(Work(pair(b, "untimed"), work["long"], work["long text"],
+                         what))
     return runs + [
-        Work(pair(plain, "untimed"), work["long"], work["long text"],
-             "a list longer than any shipped one (untimed, plain)"),
-        Work(pair(sanitized, "untimed"), work["long"], work["long text"],
-             f"a list longer than any shipped one (untimed, "
-             f"{sanitized['name']})"),
         Work(pair(plain, "untimed"), work["shuffled"], bible,
              f"{bible_what} on the large list shuffled (untimed, plain)"),
         Work(pair(plain, "untimed"), "/dev/stdin", SHORT,
              "the short text on the large list read through a pipe "
              "(untimed, plain)", feed=work["large data"]),
-        Work(pair(sanitized, "untimed"), LARGE, big,
+        Work(pair(sanitized, "untimed"), san_list, big,
              f"{bible_what} {works.BIG_TIMES} times over on the large list "
              f"(untimed, {sanitized['name']})"),
         Work(pair(plain, "untimed"), work["absent"], SHORT,
              "a list that does not exist (untimed, plain)",
              rule="load-answer"),
     ]
+
+
+def build_kind(b):
+    return "plain" if b["name"] == "plain" else "sanitized"
 
 
 class Work:
@@ -576,7 +622,15 @@ class Work:
         self.feed, self.rule = feed, rule
 
     def run(self):
-        return self.pair.run_files(self.lst, self.txt, feed=self.feed)
+        start = time.monotonic()
+        try:
+            return self.pair.run_files(self.lst, self.txt, feed=self.feed)
+        finally:
+            self.seconds = time.monotonic() - start
+
+    def title(self):
+        """What the work is, and how long its two runs took."""
+        return f"{self.what}, {getattr(self, 'seconds', 0):.1f} s"
 
     def text(self):
         with open(self.txt, "rb") as f:
@@ -586,31 +640,43 @@ class Work:
 def sanitizer_env(b):
     """The environment of a run of build b: the sanitized one's options,
     with a helper's stack frames kept after it returns, so that a read of
-    them is seen."""
+    them is seen, and a stack for an abort, which names its line."""
     if b["name"] == "plain":
         return None
     env = dict(os.environ)
     env.update(test_environment("sanitize"))
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + \
-        ":detect_stack_use_after_return=1"
+        ":detect_stack_use_after_return=1:handle_abort=1"
     return env
 
 
-def measure_pace(s, plain, work):
-    """The source's pace against the project's, from their guarded runs in
-    the plain build on the large list and the probe's words."""
-    probe = guarded_pair(s, plain, None)
-    theirs, ours, _, _ = probe.run_files(LARGE, work["probe"])
-    report = ours.err.decode(errors="replace")
-    if ours.hung:
-        s.breaks("timeout", f"the probe's {works.PROBE_WORDS:,} words on the "
-                 f"large list, its word guarded: yours "
-                 f"{stopped_at(report)}", "the guarded run, plain",
-                 report)
-        s.stopped = "timeout"
-    return works.Pace(differential.call_times(report),
-                      differential.call_times(theirs.err.decode(
-                          errors="replace")))
+def measure_pace(s, plain, sanitized, work):
+    """The source's pace against the project's, from their guarded runs on
+    the probe's words: in the plain build on the first words of the large
+    list and on all of it, in the sanitized build on the first words."""
+    figures = []
+    for b, lst, txt in ((plain, work["probe list"], work["probe"]),
+                        (plain, LARGE, work["probe"]),
+                        (sanitized, work["probe list"], work["probe"]),
+                        (plain, SMALL, SHORT)):
+        probe = guarded_pair(s, b, None)
+        theirs, ours, _, _ = probe.run_files(lst, txt)
+        report = ours.err.decode(errors="replace")
+        if ours.hung:
+            name = {LARGE: "the large list", SMALL: "the small list"}.get(
+                lst, f"the large list's first {works.PROBE_LIST_WORDS:,} "
+                "words")
+            text = "the short text" if txt == SHORT else \
+                f"the Bible's first {works.PROBE_WORDS:,} words"
+            s.breaks("timeout", f"{text} on {name}, its word guarded "
+                     f"({b['name']}): yours {stopped_at(report)}",
+                     f"the guarded run ({b['name']})", report)
+            s.stopped = "timeout"
+            return None
+        figures.append((differential.call_times(report),
+                        differential.call_times(theirs.err.decode(
+                            errors="replace"))))
+    return works.Pace(*figures, works.PROBE_LIST_WORDS, work["large words"])
 
 
 def minutes(seconds):
@@ -670,7 +736,7 @@ def fuzz_found(s, found, sanitized, args):
                 sanitized["untimed"], f"{sanitized['folder']}/speller/"
                 f"speller_{s.stem}_timing_off", SCALE * SLOWER, FLOOR,
                 env=sanitizer_env(sanitized))
-            again.pace = s.pace.slower()
+            again.pace = s.pace.slower("sanitized")
             _, ours, _, _ = again.run_files(*paths)
             seen = ours.err.decode(errors="replace")
             if reported_rule(seen, s):
@@ -693,7 +759,8 @@ def compared(s, w, sanitized, result):
     s.slowness = max(s.slowness, slowness)
     d = differential.compare(theirs, ours, w.text())
     if d is None:
-        s.log.append((w.what, "the same output and status as the project's"))
+        s.log.append((w.title(), "the same output and status as the "
+                      "project's"))
         return
     rule, sentence = d
     report = ours.err.decode(errors="replace")
@@ -711,7 +778,7 @@ def compared(s, w, sanitized, result):
         return
     if rule != "leaves":
         rule = reported_rule(report, s) or w.rule or rule
-    s.log.append((w.what, report or sentence))
+    s.log.append((w.title(), report or sentence))
     lines = [f"{w.what}: yours {sentence}"]
     small = []
     if rule == "load-answer" and w.rule == rule:
@@ -759,10 +826,11 @@ def guarded(s, w, result):
     theirs, ours, bound, _ = result
     report = ours.err.decode(errors="replace")
     rule = reported_rule(report, s)
+    lines = []
     if ours.hung:
         rule = "timeout"
         s.stopped = rule
-        report = f"yours {stopped_at(report)}\n{report}"
+        lines = [f"yours {stopped_at(report)}"]
     elif ours.timed_out:
         s.notes.append(f"{w.what}: stopped after {bound:.0f} s, every call "
                        "returning: slow, not hung")
@@ -770,16 +838,19 @@ def guarded(s, w, result):
     elif rule is None:
         d = differential.compare(theirs, ours, w.text())
         if d is None:
+            s.log.append((w.title(), "the same output and status as the "
+                          "project's"))
             return
         rule = d[0]
-        report = "\n".join([f"yours {d[1]}"] +
-                           (differential.differing_lines(theirs, ours, 4)
-                            if rule in ("answers", "size") else []) +
-                           [report.rstrip("\n")])
-    s.log.append((w.what, report))
-    s.breaks(rule, "\n".join([f"{w.what}: " + report.splitlines()[0]]
-                             + report.splitlines()[1:5]
-                             + important(report, s)), w.what, report)
+        lines = [f"yours {d[1]}"]
+        if rule in ("answers", "size"):
+            lines += differential.differing_lines(theirs, ours, 4)
+    s.log.append((w.title(), "\n".join(lines + [report.rstrip("\n")])))
+    if lines:
+        lines[0] = f"{w.what}: {lines[0]}"
+    else:
+        lines = [f"{w.what}:"]
+    s.breaks(rule, "\n".join(lines + important(report, s)), w.what, report)
 
 
 def stuck(s, sanitized, lst, txt, feed=None):
@@ -802,7 +873,7 @@ def guarded_pair(s, b, pace):
     p = differential.Pair(probe, f"{probe}_{s.stem}", GUARDED_SCALE, FLOOR,
                           stop=signal.SIGTERM, watched=True,
                           env=sanitizer_env(b))
-    p.pace = pace.slower() if pace else PROBE_PACE
+    p.pace = pace.slower(build_kind(b)) if pace else PROBE_PACE
     return p
 
 
@@ -875,11 +946,7 @@ def run_tests(b, preset, what, sources):
         env["TMPDIR"] = scratch
         junit = os.path.join(scratch, "tests.xml")
         pattern = "^(" + "|".join(s.stem for s in sources) + r")\."
-        # A test runs many small cases: its bound follows the slower of the
-        # source's runs and of its measured pace.
-        slowest = max(max(s.slowness, s.pace.slower() if s.pace else 1.0)
-                      for s in sources)
-        bound = round(TEST_BOUND * max(1.0, slowest / TEST_SLOWNESS))
+        bound = round(max(test_bound(s, build_kind(b)) for s in sources))
         _, out = followed(
             ["ctest", "--test-dir", b["folder"], "-R", pattern,
              "-j", str(os.cpu_count() or 1), "--timeout", str(bound),
@@ -889,6 +956,16 @@ def run_tests(b, preset, what, sources):
         if not os.path.exists(junit):
             return None, "ctest wrote no results: " + tail(out, 5), bound
         return list(ET.parse(junit).getroot().iter("testcase")), "", bound
+
+
+def test_bound(s, build):
+    """The bound of one of the source's tests in the build, from its pace:
+    a test runs up to TEST_RUNS runs of small lists and texts, and a few
+    of the large list, under valgrind in the plain build."""
+    if s.pace is None:
+        return TEST_BOUND
+    return TEST_BOUND + TEST_RUNS * s.pace.tiny_run(build) + \
+        TEST_LARGE_RUNS * s.pace.load(build, s.pace.large)
 
 
 def judge_tests(cases, why, bound, what, sources):
@@ -1045,8 +1122,11 @@ def report(sources, timing, args, status, seconds):
         if s.stopped:
             out += wrapped("  ", "the tests that hold for any dictionary did "
                            "not run, since they would repeat a run that "
-                           + ("timed out" if s.stopped == "timeout" else
+                           + ("hung" if s.stopped == "timeout" else
                               "left something behind"))
+        elif s.broken and s.built:
+            out += wrapped("  ", "the tests that hold for any dictionary did "
+                           "not run: its own runs had broken a rule")
     if timing.get("failed"):
         out += wrapped("timing: ", "the timing stopped: " + timing["failed"])
     if timing.get("rows"):

@@ -2,6 +2,7 @@
 the pace of a dictionary, from which the judge tells how much of that work
 it can finish within its budget."""
 
+import math
 import os
 import random
 import re
@@ -16,16 +17,11 @@ PROBE_WORDS = 20000
 MORE_WORDS = 180000
 # The Bible this many times over: a text of several million words.
 BIG_TIMES = 3
-# What each kind of run costs against the untimed plain run of the same
-# text: the guarded run asks each word twice, and the sanitizers slow a
-# dictionary's own code about this much.
-SANITIZED = 3.0
+# The words of the list on which the growth of a dictionary's cost with
+# its list is measured, and the sanitized build's pace.
+PROBE_LIST_WORDS = 20000
+# What the guarded run costs against speller's: it asks each word twice.
 GUARDED = 2.0
-# The own runs over a text of the Bible's, in units of the untimed plain
-# run: guarded twice (sanitized and plain), the timed, untimed and
-# sanitized runs, the shuffled list and the big text.
-BIBLE_RUNS = (GUARDED * SANITIZED + GUARDED + 1 + 1 + SANITIZED + 1 +
-              BIG_TIMES * SANITIZED)
 # The timing's runs over the Bible in one round: op_times, the timed and
 # the untimed run, twice each for their time and their memory.
 TIMING_RUNS = 6
@@ -93,8 +89,17 @@ def made(folder, large, bible):
                           b"\n".join(shuffled) + b"\n"),
         "probe": write(os.path.join(folder, "probe"),
                        cut_after(text, PROBE_WORDS)),
+        "probe list": first_words(folder, large, PROBE_LIST_WORDS),
         "absent": os.path.join(folder, "no-such-list"),
     }
+
+
+def first_words(folder, large, words):
+    """The large list's first words words, in a file of folder."""
+    with open(large, "rb") as f:
+        kept = f.read().split()[:words]
+    return write(os.path.join(folder, f"large-{words}"),
+                 b"\n".join(kept) + b"\n")
 
 
 def texts(folder, bible, words):
@@ -114,62 +119,115 @@ def texts(folder, bible, words):
 
 class Pace:
     """A dictionary's pace against the project's, from their guarded runs
-    on the large list and the probe's words: seconds of load, and of check
-    a word."""
+    in each build, by the seconds of its load and of check a word, and how
+    each grows with the length of the list: measured in the plain build on
+    the first PROBE_LIST_WORDS words of the large list and on all of it,
+    and in the sanitized one on the first words alone."""
 
-    def __init__(self, yours, theirs):
+    def __init__(self, plain_small, plain_large, sanitized_small, tiny,
+                 small, large):
+        """Each of the runs as (yours, the project's) guarded figures
+        (differential.call_times), tiny the run of the small list and the
+        short text; small and large, the lists' words."""
+        self.small, self.large = small, large
+        # A run of a few words, as the tests make thousands of: whatever
+        # its load and check cost whatever the list.
+        self.tiny = sum(t[1] for t in tiny[0].values())
+
         def figures(times):
             calls, total, _ = times.get("check", (0, 0.0, 0.0))
-            # The guarded run asks each word twice.
-            word = total / calls if calls else 0.0
-            load = times.get("load", (0, 0.0, 0.0))[1]
-            return load, word
+            return (max(times.get("load", (0, 0.0, 0.0))[1], 1e-6),
+                    max(total / calls if calls else 0.0, 1e-9))
 
-        self.load, self.word = figures(yours)
-        self.their_load, self.their_word = figures(theirs)
+        mine = [figures(t[0]) for t in (plain_small, plain_large,
+                                        sanitized_small)]
+        theirs = [figures(t[1]) for t in (plain_small, plain_large,
+                                          sanitized_small)]
+        ratio = math.log(large / small)
+        # How load and check a word grow with the list: linear at least
+        # for load, never faster than cubic.
+        self.load_growth = min(3.0, max(1.0, math.log(
+            mine[1][0] / mine[0][0]) / ratio))
+        self.word_growth = min(2.0, max(0.0, math.log(
+            mine[1][1] / mine[0][1]) / ratio))
+        self.mine = {"plain": mine[0], "sanitized": mine[2]}
+        self.large_plain = mine[1]
+        self.theirs_large = theirs[1]
+        self.theirs_sanitized = theirs[2]
 
-    def slower(self):
-        """How many times slower than the project's, the worse of load and
-        check a word; 1 at least."""
-        return max(1.0, self.load / max(self.their_load, 1e-4),
-                   self.word / max(self.their_word, 1e-8))
+    def load(self, build, words):
+        """Seconds of load of a list of that many words in the build."""
+        if build == "plain" and words == self.large:
+            return self.large_plain[0]
+        return self.mine[build][0] * (words / self.small) ** self.load_growth
 
-    def own_seconds(self, words, processors):
-        """About how long the own runs over a text of that many words take
-        on that many processors: the longest run, or the whole spread over
-        them."""
-        longest = BIG_TIMES * SANITIZED * words * self.word
-        whole = BIBLE_RUNS * words * self.word
-        return max(longest, whole / max(1, processors)) + \
-            SANITIZED * self.load
+    def word(self, build, words):
+        """Seconds of check a word on a list of that many words."""
+        if build == "plain" and words == self.large:
+            return self.large_plain[1]
+        return self.mine[build][1] * (max(words, self.small) / self.small) \
+            ** self.word_growth
 
-    def fitting(self, total, seconds, processors):
-        """The most words of a text of total words that the own runs can
-        finish within seconds; total when all of them can."""
-        if self.own_seconds(total, processors) <= seconds:
-            return total
-        each = max(self.own_seconds(total, processors) - SANITIZED *
-                   self.load, 1e-9) / total
-        return max(PROBE_WORDS // 4, int((seconds - SANITIZED * self.load)
-                                         / each))
+    def tiny_run(self, build):
+        """Seconds of the four operations on a few words in the build."""
+        scale = self.mine[build][0] / self.mine["plain"][0]
+        return self.tiny * scale
+
+    def slower(self, build="plain"):
+        """How many times slower than the project's on the large list, the
+        worse of load and check a word; 1 at least."""
+        if build == "plain":
+            mine, theirs = self.large_plain, self.theirs_large
+        else:
+            mine, theirs = self.mine[build], self.theirs_sanitized
+        return max(1.0, mine[0] / theirs[0], mine[1] / theirs[1])
+
+    def seconds(self, build, words, text, times=1.0):
+        """About how long a run in the build takes on a list of words and
+        a text of text words, each asked times."""
+        return self.load(build, words) + text * times * \
+            self.word(build, words)
+
+    def list_fitting(self, build, seconds):
+        """The most words of the large list whose load in the build takes
+        at most seconds; all of them when the whole does."""
+        if self.load(build, self.large) <= seconds:
+            return self.large
+        words = self.small * (seconds / self.mine[build][0]) ** \
+            (1 / self.load_growth)
+        return max(PROBE_LIST_WORDS // 4, min(self.large, int(words)))
 
     def timing_fitting(self, total, seconds, rounds):
         """The most words of total that the timing's rounds can time within
         seconds."""
         # The rounds and the warm-up before them.
         runs = (rounds + 1) * TIMING_RUNS
-        each = runs * max(self.word, 1e-9)
-        fixed = runs * self.load
+        each = runs * self.large_plain[1]
+        fixed = runs * self.large_plain[0]
         return total if each * total + fixed <= seconds else \
             max(PROBE_WORDS // 4, int((seconds - fixed) / each))
 
     def words(self):
         """The pace in words, where it is far from the project's."""
         said = []
-        for what, yours, theirs in (("check", self.word, self.their_word),
-                                    ("load", self.load, self.their_load)):
-            if theirs > 0 and yours / theirs >= 2:
-                said.append(f"{what} {yours / theirs:.0f} times the "
+        mine, theirs = self.large_plain, self.theirs_large
+        for what, yours, project in (("check", mine[1], theirs[1]),
+                                     ("load", mine[0], theirs[0])):
+            if yours / project >= 2:
+                said.append(f"{what} {yours / project:.0f} times the "
                             "project's time" + (" a word" if what == "check"
                                                 else ""))
         return ", ".join(said)
+
+
+def fitting(cost, total, seconds):
+    """The most words of a text of total words, 1/4 of the probe's at
+    least, for which cost(words) is at most seconds."""
+    if cost(total) <= seconds:
+        return total
+    low, high = PROBE_WORDS // 4, total
+    while high - low > 100:
+        middle = (low + high) // 2
+        low, high = (middle, high) if cost(middle) <= seconds else \
+            (low, middle)
+    return low

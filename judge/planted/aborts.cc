@@ -15,7 +15,7 @@ bool load(const char *path)
 bool check(const char *word)
 {
     if (strchr(word, '\'') != nullptr)
-        abort();
+        abort(); // fault here
     return find(word) != nullptr;
 }
 

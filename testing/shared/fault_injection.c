@@ -28,8 +28,8 @@
  * the file of P was mapped; "clock read N times\n" under FAULT_CLOCK;
  * "N writes after the failed one\n" under FAULT_WRITE_AT alone, the writes
  * that the program attempted after its first failed one; and
- * "descriptor N left open\n" for each descriptor from 3 to 1023 that the
- * program opened and did not close.
+ * "descriptor N left open\n" for each descriptor, whatever its number, that
+ * the program opened and did not close.
  * In a sanitized build, once loaded in the program that the faults are
  * for, it takes LD_PRELOAD out of the environment, so that no child of the
  * program inherits it.
@@ -40,6 +40,7 @@
    built with 64-bit offsets on a 32-bit system calls the second. */
 #undef _FILE_OFFSET_BITS
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -49,6 +50,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -669,14 +671,60 @@ __attribute__((constructor)) static void leave_environment(void)
 }
 #endif
 
-/* The descriptors from 3 to 1023 open when the program started, which are
-   not its own to close: a runner may close them all, a shell may not. */
-static unsigned char inherited[1024];
+/* Calls each with the number of every descriptor open now, in ascending
+   order, but the one that lists them.  Raw system calls read the list:
+   they allocate nothing, which keeps the count of FAULT_MALLOC_AT the
+   program's own, and pass by this library's own open and close. */
+static void each_descriptor(void (*each)(int))
+{
+    int list = (int)syscall(SYS_openat, AT_FDCWD, "/proc/self/fd",
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (list < 0)
+        return;
+    _Alignas(struct dirent64) char entries[4096];
+    ssize_t got;
+    while ((got = getdents64(list, entries, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const struct dirent64 *entry = (const void *)(entries + at);
+            at += entry->d_reclen;
+            char *end;
+            long fd = strtol(entry->d_name, &end, 10);
+            if (entry->d_name[0] != '.' && *end == '\0' && fd != list)
+                each((int)fd);
+        }
+    }
+    syscall(SYS_close, list);
+}
+
+/* The descriptors open when the program started, which are not its own to
+   close: a runner may close them all, a shell may not.  When more were
+   open than the room holds, every one above the last noted counts as
+   inherited too, and goes unreported. */
+static struct {
+    int fds[1024];
+    size_t count;
+    int full;
+} inherited;
+
+static void inherit(int fd)
+{
+    if (inherited.count < sizeof inherited.fds / sizeof *inherited.fds)
+        inherited.fds[inherited.count++] = fd;
+    else
+        inherited.full = 1;
+}
 
 __attribute__((constructor)) static void note_descriptors(void)
 {
-    for (int fd = 3; fd < 1024; fd++)
-        inherited[fd] = fcntl(fd, F_GETFD) != -1;
+    each_descriptor(inherit);
+}
+
+static int is_inherited(int fd)
+{
+    for (size_t i = 0; i < inherited.count; i++)
+        if (inherited.fds[i] == fd)
+            return 1;
+    return inherited.full && fd > inherited.fds[inherited.count - 1];
 }
 
 /* Writes text and then the decimal n and then tail, without allocating. */
@@ -690,6 +738,12 @@ static void say(const char *text, long n, const char *tail)
     (void)!write(2, text, strlen(text));
     (void)!write(2, digits + i, sizeof digits - i);
     (void)!write(2, tail, strlen(tail));
+}
+
+static void say_left_open(int fd)
+{
+    if (!is_inherited(fd))
+        say("descriptor ", fd, " left open\n");
 }
 
 __attribute__((destructor)) static void report(void)
@@ -711,7 +765,5 @@ __attribute__((destructor)) static void report(void)
         say("clock read ", clock_state.reads, " times\n");
     if (output.stream != NULL && output.fail_at >= 0 && !output.once)
         say("", output.attempts, " writes after the failed one\n");
-    for (int fd = 3; fd < 1024; fd++)
-        if (!inherited[fd] && fcntl(fd, F_GETFD) != -1)
-            say("descriptor ", fd, " left open\n");
+    each_descriptor(say_left_open);
 }

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Tests of how the judge tells two runs apart (differential.compare) and
+of the watch that tells a hung call from a slow run.
+
+    python3 judge/differential_test.py
+"""
+
+import os
+import sys
+import tempfile
+import unittest
+
+import differential
+from differential import Outcome
+
+HEAD = b"\nMISSPELLED WORDS\n\n"
+SUMMARY = (b"\nWORDS MISSPELLED:     1\nWORDS IN DICTIONARY:  7\n"
+           b"WORDS IN TEXT:        3\nTIME IN load:         0.01\n"
+           b"TIME IN check:        0.00\nTIME IN size:         0.00\n"
+           b"TIME IN unload:       0.00\nTIME IN TOTAL:        0.01\n\n")
+TEXT = b"A cat vry\n"
+
+
+def run(out, status=0, err=b"", hung=None, left=()):
+    return Outcome(out, err, status, False, list(left), hung)
+
+
+class CompareTest(unittest.TestCase):
+    def test_rules(self):
+        project = run(HEAD + b"vry\n" + SUMMARY)
+        cases = [
+            # The same but for the times: no difference.
+            ("times alone", run(HEAD + b"vry\n" +
+                                SUMMARY.replace(b"0.01", b"0.07")), None),
+            # A call that did not return is a hang, whatever else.
+            ("hung", run(b"", 143, hung="check"), "timeout"),
+            ("killed", run(HEAD, 134), "ends"),
+            # exit(0) in unload: the same status, the summary missing.
+            ("cut short", run(HEAD + b"vry\n"), "ends"),
+            # A line that is no word of the text is the dictionary's own.
+            ("prints on standard output",
+             run(HEAD + b"checking\nvry\n" + SUMMARY), "prints"),
+            ("prints on standard error",
+             run(HEAD + b"vry\n" + SUMMARY, err=b"loading\n"), "prints"),
+            ("other status", run(HEAD + b"vry\n" + SUMMARY, 1), "ends"),
+            ("size alone", run(HEAD + b"vry\n" + SUMMARY.replace(
+                b"DICTIONARY:  7", b"DICTIONARY:  6")), "size"),
+            # A word of the text listed that the project's does not list.
+            ("other words", run(HEAD + b"cat\nvry\n" + SUMMARY), "answers"),
+            ("a word missing", run(HEAD + SUMMARY), "answers"),
+            ("respelled", run(HEAD + b"VRY\n" + SUMMARY), "word-written"),
+            ("left a file", run(HEAD + b"vry\n" + SUMMARY,
+                                left=["left 'x' in its working folder"]),
+             "leaves"),
+        ]
+        for name, ours, rule in cases:
+            with self.subTest(name):
+                found = differential.compare(project, ours, TEXT)
+                self.assertEqual(found and found[0], rule, found)
+
+    def test_final_newline_alone_differs(self):
+        # Two outputs that differ in their final line end alone are not
+        # the same output, and neither is a cut of the other but by it.
+        found = differential.compare(run(HEAD + b"vry\n"),
+                                     run(HEAD + b"vry"), TEXT)
+        self.assertEqual(found[0], "ends")
+
+
+class WatchTest(unittest.TestCase):
+    def test_hung_only_when_one_call_outlives_its_bound(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "progress")
+            watch = differential.Watch({"load": 5, "check": 1}, path)
+
+            def at(sequence, operation, now):
+                with open(path, "wb") as f:
+                    f.write(sequence.to_bytes(8, "little") +
+                            operation.to_bytes(4, "little"))
+                return watch.hung(now)
+
+            # Calls that keep returning are never a hang, however long.
+            self.assertIsNone(at(1, 2, 0.0))
+            self.assertIsNone(at(3, 2, 10.0))
+            self.assertIsNone(at(5, 2, 20.0))
+            # Between calls the harness runs, not the dictionary.
+            self.assertIsNone(at(6, 2, 30.0))
+            self.assertIsNone(at(6, 2, 40.0))
+            # One call of check past its bound of 1 s.
+            self.assertIsNone(at(7, 2, 50.0))
+            self.assertIsNone(at(7, 2, 50.9))
+            self.assertEqual(at(7, 2, 51.1), "check")
+            # load has a bound of its own.
+            self.assertIsNone(at(9, 1, 60.0))
+            self.assertIsNone(at(9, 1, 64.0))
+            self.assertEqual(at(9, 1, 65.5), "load")
+
+
+if __name__ == "__main__":
+    sys.exit(unittest.main())
