@@ -2,14 +2,16 @@
 """The judge of a dictionary of one's own: each SOURCE, a C++ file that
 defines the four operations of speller/dictionary.h, built into speller in
 a plain build and an ASan and UBSan one, and held to every rule of that
-header: its answers compared with the project's on real and random work,
-its word guarded, its memory checked by valgrind and the sanitizers, its
-runs bounded in time, what it leaves behind looked for, and the tests
-that hold for any dictionary run.  Then, for each source whose rules
-hold, its time and memory against the project's.
+header: its pace measured first, and then, on as much work as that pace
+can finish within a budget, its answers compared with the project's on
+real and random work, its word guarded, its memory checked by valgrind
+and the sanitizers, each call watched for one that does not return,
+what it leaves behind and what it changes of the process looked for,
+and the tests that hold for any dictionary run.  Then, for each source
+whose rules hold, its time and memory against the project's.
 
     python3 judge/judge.py [--no-timing] [--rounds N] [--fuzz-seconds S]
-                           [--seed N] [--json FILE] SOURCE...
+                           [--budget S] [--seed N] [--json FILE] SOURCE...
 
 Exit status: 0 when every rule holds for every source, 1 when one fails,
 2 when nothing could be judged (usage, a tool or a build of the project
@@ -777,7 +779,11 @@ def compared(s, w, sanitized, result):
         s.stopped = "timeout"
         return
     if rule != "leaves":
-        rule = reported_rule(report, s) or w.rule or rule
+        # A work made for one rule tells of it by other answers or another
+        # status, not by what the source printed.
+        rule = reported_rule(report, s) or (
+            w.rule if w.rule and rule in ("ends", "answers", "size") else
+            rule)
     s.log.append((w.title(), report or sentence))
     lines = [f"{w.what}: yours {sentence}"]
     small = []

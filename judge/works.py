@@ -15,6 +15,8 @@ PROBE_WORDS = 20000
 # Words added to the large list, so that the long list is longer than any
 # shipped one, and more than a fixed table of 300,000 could hold.
 MORE_WORDS = 180000
+# One made-up word in this many holds a byte above 0x7F.
+HIGH_EVERY = 50
 # The Bible this many times over: a text of several million words.
 BIG_TIMES = 3
 # The words of the list on which the growth of a dictionary's cost with
@@ -68,6 +70,12 @@ def made(folder, large, bible):
         word = bytes(rng.choice(b"abcdefghijklmnopqrstuvwxyz'")
                      for _ in range(rng.randint(1, 45)))
         word = b"q" + word[1:]
+        # Now and then bytes above 0x7F, first or inside, which no text
+        # can match but which a load must store as any other.
+        if len(more) % HIGH_EVERY == 0:
+            high = bytes([rng.randint(0x80, 0xFF)])
+            word = high + word[1:] if rng.random() < 0.5 else \
+                word[:-1] + high
         if word not in known:
             known.add(word)
             more.append(word)
