@@ -338,6 +338,13 @@ def call_times(report):
             for m in TIMED_LINE.finditer(report)}
 
 
+def memory_grown(report):
+    """The kilobytes by which a guarded run's peak of memory grew over its
+    calls of check, or 0 where it does not say."""
+    m = re.search(r"^guarded_check: memory \d+ (-?\d+)$", report, re.M)
+    return int(m.group(1)) if m else 0
+
+
 def call_bounds(report):
     """The bound of each operation's calls, from the project's guarded run
     on the same work."""

@@ -2,8 +2,9 @@
 // with each word handed to check in guarded pages, so that a check that
 // writes its word, reads past it or keeps it faults at that very access.
 // Around the four operations it keeps a watch of each call for the judge,
-// times the calls, and names what they changed of the process that the run
-// relies on and what unload left behind.
+// times the calls, measures how far the checks raised the peak of memory,
+// and names what they changed of the process that the run relies on and
+// what unload left behind.
 
 #include "dictionary.h"
 #include "scanner.h"
@@ -311,7 +312,7 @@ bool guard()
     for (size_t slot = 0; mapped && slot < RING; slot++) {
         char *page =
             static_cast<char *>(pages) + (SLOT_PAGES * slot + 1) * page_size;
-        mapped = mmap(page, page_size, PROT_NONE, MAP_SHARED | MAP_FIXED, file,
+        mapped = mmap(page, page_size, PROT_READ, MAP_SHARED | MAP_FIXED, file,
                       static_cast<off_t>(slot * page_size)) != MAP_FAILED;
     }
     void *alias = MAP_FAILED;
@@ -325,6 +326,16 @@ bool guard()
         return false;
     ring = static_cast<char *>(pages);
     writable = static_cast<char *>(alias);
+    // Every page is made resident through both mappings before it is shut,
+    // so that the peak that the checks raise is the dictionary's alone.
+    memset(writable, 0, RING * page_size);
+    memset(slot_words, 0, sizeof slot_words);
+    for (size_t slot = 0; slot < RING; slot++) {
+        volatile char *page = ring + (SLOT_PAGES * slot + 1) * page_size;
+        (void)*page;
+    }
+    if (mprotect(ring, RING * SLOT_PAGES * page_size, PROT_NONE) != 0)
+        return false;
     struct sigaction action = {};
     action.sa_sigaction = on_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -955,6 +966,27 @@ void say_times()
     }
 }
 
+// The process's peak resident kilobytes (VmHWM), read into lines, which
+// allocates nothing; -1 when the kernel does not tell it.
+long long peak_kilobytes()
+{
+    long long peak = -1;
+    each_line("/proc/self/status", [&peak](const char *line) {
+        if (strncmp(line, "VmHWM:", 6) == 0)
+            peak = strtoll(line + 6, nullptr, 10);
+    });
+    return peak;
+}
+
+// Says the peak after load and how far the checks raised it, in kilobytes:
+// a check that keeps something of each call grows it with the text.
+void say_memory(long long loaded, long long checked)
+{
+    if (loaded >= 0 && checked >= 0)
+        fprintf(stderr, "%smemory %lld %lld\n", PREFIX, loaded,
+                checked - loaded);
+}
+
 // The text, opened on a descriptor above the standard ones, so that its
 // own cannot pass for one of those that the run left unchanged.
 FILE *open_text(const char *path)
@@ -1000,6 +1032,7 @@ int main(int argc, char *argv[])
     const char *list = argv[1];
     list_path = list;
     bool loaded = watched(Operation::LOAD, [list] { return load(list); });
+    long long loaded_peak = peak_kilobytes();
     bool faulty = changed(Operation::LOAD);
     if (!loaded) {
         printf("Could not load %s.\n", list);
@@ -1010,7 +1043,7 @@ int main(int argc, char *argv[])
     bool opened = text != nullptr;
     Answer answer = Answer::KNOWN;
     bool unread = false;
-    int guard_error = 0;
+    long long checked_peak = -1;
     if (!opened) {
         printf("Could not open %s.\n", text_path);
     } else {
@@ -1022,7 +1055,8 @@ int main(int argc, char *argv[])
             else if (answer != Answer::KNOWN)
                 break;
         }
-        guard_error = errno;
+        int guard_error = errno;
+        checked_peak = peak_kilobytes();
         if (timings[static_cast<uint32_t>(Operation::CHECK)].calls > 0 &&
             changed(Operation::CHECK))
             faulty = true;
@@ -1050,8 +1084,10 @@ int main(int argc, char *argv[])
     if (left_over())
         faulty = true;
     bool written = fflush(stdout) == 0 && !ferror(stdout);
-    say_times();
     bool ran = opened && answer != Answer::DIFFERS &&
                answer != Answer::FAILED && !unread;
+    if (ran)
+        say_memory(loaded_peak, checked_peak);
+    say_times();
     return ran && written && !faulty ? 0 : 1;
 }

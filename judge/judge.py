@@ -66,6 +66,10 @@ FUZZ_SECONDS = 20
 # About how many seconds a source's own runs, and then its timing, may
 # take at its measured pace; slower work is cut to fit.
 BUDGET = 120
+# Kilobytes by which a guarded run's peak of memory may grow over the
+# checks beyond the project's before the verdict says that it grows with
+# the text.
+GROWTH_KB = 4096
 # The pace assumed of the first guarded run, which measures it: its whole
 # run is bounded by that many times the project's.
 PROBE_PACE = 1000
@@ -155,7 +159,7 @@ PRINTED = re.compile(r'on standard error "[^"]|Which is: "(?!clock read|'
                      r"exit status (\d+), expected \1\n(?!==)\S")
 # The lines of a report worth keeping: what went wrong and where.
 REPORT_LINES = re.compile(
-    r"guarded_check: (?!timed )|ERROR: \w+Sanitizer|runtime error|SUMMARY:|"
+    r"guarded_check: (?!timed |memory )|ERROR: \w+Sanitizer|runtime error|SUMMARY:|"
     r"==\d+== +(Invalid|Conditional|Use of|Mismatched|\d[\d,]* bytes)|"
     r"definitely lost|multiple definition|undefined reference|error:|"
     r"left open|Failure$|^Expected|^Actual|^Value of|^Which is| printed |"
@@ -480,8 +484,8 @@ def own_checks(sources, plain, sanitized, args, work, start):
     the project's; a run under strace; the differential fuzz."""
     planned = []
     for s in sources:
-        step(start, f"{s.stem}: its pace, on the large list and the "
-             f"Bible's first {works.PROBE_WORDS:,} words")
+        step(start, f"{s.stem}: its pace, on the large list and "
+             f"{works.PROBE_WORDS:,} words taken through the Bible")
         planned += [(s, w) for w in plan(s, plain, sanitized, args, work)]
     step(start, "their answers against the project's: the Bible, longer "
          "lists, a pipe, millions of words")
@@ -669,7 +673,7 @@ def measure_pace(s, plain, sanitized, work):
                 lst, f"the large list's first {works.PROBE_LIST_WORDS:,} "
                 "words")
             text = "the short text" if txt == SHORT else \
-                f"the Bible's first {works.PROBE_WORDS:,} words"
+                f"{works.PROBE_WORDS:,} words taken through the Bible"
             s.breaks("timeout", f"{text} on {name}, its word guarded "
                      f"({b['name']}): yours {stopped_at(report)}",
                      f"the guarded run ({b['name']})", report)
@@ -831,6 +835,11 @@ def guarded(s, w, result):
     dictionary in the same harness, from result, the pair's runs."""
     theirs, ours, bound, _ = result
     report = ours.err.decode(errors="replace")
+    grown = differential.memory_grown(report) - \
+        differential.memory_grown(theirs.err.decode(errors="replace"))
+    if grown > GROWTH_KB and not any("memory grows" in n for n in s.notes):
+        s.notes.append(f"its memory grows with the text: {grown / 1024:.0f} "
+                       f"MiB more than the project's over {w.what}")
     rule = reported_rule(report, s)
     lines = []
     if ours.hung:
@@ -1067,7 +1076,10 @@ def timed(sources, plain, args):
     rounds = args.rounds
     with open(BIBLE, "rb") as f:
         total = len(works.WORD.findall(f.read()))
-    words = min(s.pace.timing_fitting(total, args.budget, rounds)
+    # Each round runs op_times, the timed and the untimed speller RUNS
+    # times each, and takes two peaks of memory.
+    each_round = 3 * timing_rows.measure.RUNS + 2
+    words = min(s.pace.timing_fitting(total, args.budget, rounds, each_round)
                 if s.pace else total for s in sources)
     bible = BIBLE
     if words < total:

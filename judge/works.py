@@ -10,7 +10,8 @@ import re
 # Words of a text as the scanner cuts them, near enough to cut a text
 # after its Nth word: a letter, then letters and apostrophes.
 WORD = re.compile(rb"[A-Za-z][A-Za-z']*")
-# The words of the text on which a dictionary's pace is measured.
+# About how many words of the Bible, taken evenly from all of it, a
+# dictionary's pace is measured on.
 PROBE_WORDS = 20000
 # Words added to the large list, so that the long list is longer than any
 # shipped one, and more than a fixed table of 300,000 could hold.
@@ -24,9 +25,6 @@ BIG_TIMES = 3
 PROBE_LIST_WORDS = 20000
 # What the guarded run costs against speller's: it asks each word twice.
 GUARDED = 2.0
-# The timing's runs over the Bible in one round: op_times, the timed and
-# the untimed run, twice each for their time and their memory.
-TIMING_RUNS = 6
 
 
 def cut_after(data, words):
@@ -37,6 +35,15 @@ def cut_after(data, words):
             end = data.find(b"\n", m.end())
             return data if end < 0 else data[:end + 1]
     return data
+
+
+def sampled(data, words):
+    """Lines taken evenly from all of data, about words words in all: a
+    text whose words are as the whole one's, for a pace that holds of it."""
+    lines = data.splitlines(keepends=True)
+    total = len(WORD.findall(data))
+    step = max(1, round(total / words))
+    return b"".join(lines[::step])
 
 
 def write(path, data):
@@ -96,7 +103,7 @@ def made(folder, large, bible):
         "shuffled": write(os.path.join(folder, "shuffled"),
                           b"\n".join(shuffled) + b"\n"),
         "probe": write(os.path.join(folder, "probe"),
-                       cut_after(text, PROBE_WORDS)),
+                       sampled(text, PROBE_WORDS)),
         "probe list": first_words(folder, large, PROBE_LIST_WORDS),
         "absent": os.path.join(folder, "no-such-list"),
     }
@@ -205,11 +212,12 @@ class Pace:
             (1 / self.load_growth)
         return max(PROBE_LIST_WORDS // 4, min(self.large, int(words)))
 
-    def timing_fitting(self, total, seconds, rounds):
-        """The most words of total that the timing's rounds can time within
-        seconds."""
+    def timing_fitting(self, total, seconds, rounds, each_round):
+        """The most words of total that the timing's rounds, each of
+        each_round runs of the source's programs over the text, can time
+        within seconds."""
         # The rounds and the warm-up before them.
-        runs = (rounds + 1) * TIMING_RUNS
+        runs = (rounds + 1) * each_round
         each = runs * self.large_plain[1]
         fixed = runs * self.large_plain[0]
         return total if each * total + fixed <= seconds else \

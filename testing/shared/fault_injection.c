@@ -3,8 +3,9 @@
  *   FAULT_MALLOC_AT=N   the Nth call of malloc in the process returns null;
  *   FAULT_READ_PATH=P   the file opened on P fails its reads, through the
  *                       stream of fopen or through read, pread and readv on
- *                       a descriptor of open or openat, or standard input's
- *                       stream when P is "-",
+ *                       a descriptor of open or openat and the stream that
+ *                       fdopen makes of one (its offsets the file's), or
+ *                       standard input's stream when P is "-",
  *   FAULT_READ_AT=K       from byte offset K on,
  *   FAULT_READ_ONCE=1     or only in the first read there, later ones going on;
  *   FAULT_WRITE_ONCE=1  the first write of standard output fails, and later
@@ -131,6 +132,7 @@ void *malloc(size_t size)
 static struct {
     FILE *(*fopen)(const char *, const char *);
     FILE *(*fopen64)(const char *, const char *);
+    FILE *(*fdopen)(int, const char *);
     int (*open)(const char *, int, ...);
     int (*open64)(const char *, int, ...);
     int (*openat)(int, const char *, int, ...);
@@ -166,6 +168,7 @@ static void find_next(void)
         return;
     LOOK_UP(fopen, "fopen");
     LOOK_UP(fopen64, "fopen64");
+    LOOK_UP(fdopen, "fdopen");
     LOOK_UP(open, "open");
     LOOK_UP(open64, "open64");
     LOOK_UP(openat, "openat");
@@ -234,7 +237,8 @@ static int read_fails(struct failing_reads *f, off64_t at, size_t *size)
 static struct watched {
     int used;
     int fd;
-    FILE *stream;   /* the stream of open_stream on fd, null for open's */
+    FILE *stream;   /* this library's stream on fd, of open_stream or
+                       fdopen; null while it has none */
     off64_t offset; /* bytes read, for a descriptor with no file offset */
     struct failing_reads reads;
 } watched[16];
@@ -306,15 +310,24 @@ static int cookie_close(void *v)
 
 typedef FILE *opener(const char *, const char *);
 
-/* A stream that reads fd through the cookie c, failing as FAULT_READ_AT and
-   FAULT_READ_ONCE say, closed by closer; null when it cannot be made. */
+/* A stream that reads fd through the cookie c, closed by closer; null when
+   it cannot be made.  Its reads fail as FAULT_READ_AT and FAULT_READ_ONCE
+   say from the start of the file or, on the descriptor that w watches, as
+   that descriptor's would from where it stands: after FAULT_READ_ONCE's
+   fault on it, they go on. */
 static FILE *failing_stream(int fd, const char *mode, struct cookie *c,
+                            const struct watched *w,
                             cookie_close_function_t *closer)
 {
     find_next(); /* for standard input's, made before any call of fopen */
     c->fd = fd;
-    c->offset = 0;
-    arm_reads(&c->reads);
+    if (w == NULL) {
+        c->offset = 0;
+        arm_reads(&c->reads);
+    } else {
+        c->offset = position(w);
+        c->reads = w->reads;
+    }
     cookie_io_functions_t io = {cookie_read, NULL, NULL, closer};
     return fopencookie(c, mode, io);
 }
@@ -333,7 +346,7 @@ static FILE *open_stream(const char *path, const char *mode, opener *real)
         free(c);
         return NULL;
     }
-    FILE *stream = failing_stream(fd, mode, c, cookie_close);
+    FILE *stream = failing_stream(fd, mode, c, NULL, cookie_close);
     if (stream == NULL) {
         next.close(fd);
         free(c);
@@ -356,7 +369,7 @@ __attribute__((constructor)) static void arm_input(void)
     if (target == NULL || strcmp(target, "-") != 0 || !here())
         return;
     faults.asked = 1;
-    FILE *stream = failing_stream(0, "r", &input, NULL);
+    FILE *stream = failing_stream(0, "r", &input, NULL, NULL);
     if (stream != NULL)
         stdin = stream;
 }
@@ -371,6 +384,36 @@ FILE *fopen64(const char *path, const char *mode)
 {
     find_next();
     return open_stream(path, mode, next.fopen64);
+}
+
+/* The C library's stream of fdopen reads its descriptor through an
+   internal call that no preloaded read replaces, so on a watched
+   descriptor one of open_stream's kind stands in, which closes the
+   descriptor as fclose must.  A stream that may write stays the C
+   library's: the cookie only reads. */
+FILE *fdopen(int fd, const char *mode)
+{
+    find_next();
+    struct watched *w = watched_at(fd);
+    if (w == NULL || mode[0] != 'r' || strchr(mode, '+') != NULL)
+        return next.fdopen(fd, mode);
+    /* The C library's checks of the descriptor, with its errors. */
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return NULL;
+    if ((flags & O_ACCMODE) == O_WRONLY) {
+        errno = EINVAL;
+        return NULL;
+    }
+    struct cookie *c = malloc(sizeof *c);
+    if (c == NULL)
+        return NULL;
+    FILE *stream = failing_stream(fd, mode, c, w, cookie_close);
+    if (stream == NULL)
+        free(c);
+    else
+        w->stream = stream; /* for fileno, as open_stream's */
+    return stream;
 }
 
 /* fd, just opened on path, watched when path is FAULT_READ_PATH. */
@@ -527,8 +570,8 @@ int close(int fd)
     return next.close(fd);
 }
 
-/* The descriptor under a stream of open_stream, whose own fileno would be
-   -1, or -1 for another stream. */
+/* The descriptor under a stream of open_stream or fdopen, whose own fileno
+   would be -1, or -1 for another stream. */
 static int watched_stream(FILE *stream)
 {
     for (size_t i = 0; i < sizeof watched / sizeof *watched; i++)
