@@ -368,8 +368,10 @@ class Pair:
         self.scale, self.floor, self.stop = scale, floor, stop
         self.watched, self.env = watched, env
         # How many times slower than the project's the judged dictionary
-        # was measured to be; it widens the bound of the whole run.
+        # was measured to be; it widens the bound of the whole run, which
+        # never passes cap seconds where cap is set.
         self.pace = 1.0
+        self.cap = None
 
     def run(self, folder, words, text, theirs=None):
         """Both runs on the list and text given as bytes, written in
@@ -397,6 +399,8 @@ class Pair:
         time over the project's."""
         theirs, seconds = theirs or self.run_theirs(lst, txt, feed)
         bound = max(self.floor, self.scale * self.pace * seconds)
+        if self.cap is not None:
+            bound = min(bound, self.cap)
         start = time.monotonic()
         with tempfile.TemporaryDirectory(prefix="judge-watch-") as folder:
             watch = None

@@ -70,6 +70,8 @@ BUDGET = 120
 # checks beyond the project's before the verdict says that it grows with
 # the text.
 GROWTH_KB = 4096
+# A run's bound never passes this many budgets.
+CAP_SCALE = 2
 # The pace assumed of the first guarded run, which measures it: its whole
 # run is bounded by that many times the project's.
 PROBE_PACE = 1000
@@ -258,6 +260,10 @@ class Source:
         self.notes = []  # what the judge could not try, and why
         self.slowness = 1.0  # its slowest run over the project's
         self.pace = None  # its measured pace (works.Pace)
+        # The most seconds that one of its own runs may take, whatever its
+        # pace: a run that its pace foretold wrongly is stopped there,
+        # and a hang told from it by its guarded run.
+        self.cap = None
         self.bible = BIBLE  # the Bible, or as much of it as it is judged on
 
     def breaks(self, rule, case, seen_by, report="", small=False):
@@ -297,6 +303,8 @@ class Source:
 def judge(args):
     start = time.monotonic()
     sources = [Source(g, s) for g, s in zip(args.sources, args.stems)]
+    for s in sources:
+        s.cap = max(FLOOR, CAP_SCALE * args.budget)
     folder = os.path.join(HOME, "sources")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -566,6 +574,7 @@ def plan(s, plain, sanitized, args, work):
         p = differential.Pair(b[kind], f"{b['folder']}/speller/{program}",
                               SCALE * slower, FLOOR, env=sanitizer_env(b))
         p.pace = pace.slower(build_kind(b))
+        p.cap = s.cap
         return p
 
     def on(b):
@@ -587,18 +596,25 @@ def plan(s, plain, sanitized, args, work):
                         (sanitized, "untimed")):
             runs.append(Work(pair(b, kind), on(b) if lst == LARGE else lst,
                              txt, f"{what} ({kind}, {b['name']})"))
-    # The longer list only where its load, which may grow as the square of
-    # the list's length, can end within the budget.
+    # The longer list where its load can end within the budget, with as
+    # much of its text as the rest of the budget can check.
     for b in (plain, sanitized):
         what = f"a list longer than any shipped one (untimed, {b['name']})"
-        seconds = pace.seconds(build_kind(b), work["long words"],
-                               work["long text words"])
+        kind = build_kind(b)
+        total = work["long text words"]
+        asked = works.fitting(
+            lambda n: pace.long_seconds(kind, work["long words"], n),
+            total, args.budget)
+        seconds = pace.long_seconds(kind, work["long words"], asked)
         if seconds > args.budget:
-            s.notes.append(f"not tried: {what}: at its pace it would take "
-                           f"{minutes(seconds)}")
+            s.notes.append(f"not tried: {what}: at its pace its load alone "
+                           f"would take {minutes(seconds)}")
             continue
-        runs.append(Work(pair(b, "untimed"), work["long"], work["long text"],
-                         what))
+        text = work["long text"]
+        if asked < total:
+            text = works.first_lines(work["folder"], text, asked)
+            what += f", {asked:,} of its text's {total:,} words"
+        runs.append(Work(pair(b, "untimed"), work["long"], text, what))
     return runs + [
         Work(pair(plain, "untimed"), work["shuffled"], bible,
              f"{bible_what} on the large list shuffled (untimed, plain)"),
@@ -664,7 +680,7 @@ def measure_pace(s, plain, sanitized, work):
     for b, lst, txt in ((plain, work["probe list"], work["probe"]),
                         (plain, LARGE, work["probe"]),
                         (sanitized, work["probe list"], work["probe"]),
-                        (plain, SMALL, SHORT)):
+                        (plain, SMALL, SHORT), (plain, LARGE, work["misses"])):
         probe = guarded_pair(s, b, None)
         theirs, ours, _, _ = probe.run_files(lst, txt)
         report = ours.err.decode(errors="replace")
@@ -672,8 +688,9 @@ def measure_pace(s, plain, sanitized, work):
             name = {LARGE: "the large list", SMALL: "the small list"}.get(
                 lst, f"the large list's first {works.PROBE_LIST_WORDS:,} "
                 "words")
-            text = "the short text" if txt == SHORT else \
-                f"{works.PROBE_WORDS:,} words taken through the Bible"
+            text = {SHORT: "the short text",
+                    work["misses"]: f"{works.MISSES:,} words it lacks"}.get(
+                txt, f"{works.PROBE_WORDS:,} words taken through the Bible")
             s.breaks("timeout", f"{text} on {name}, its word guarded "
                      f"({b['name']}): yours {stopped_at(report)}",
                      f"the guarded run ({b['name']})", report)
@@ -889,6 +906,7 @@ def guarded_pair(s, b, pace):
                           stop=signal.SIGTERM, watched=True,
                           env=sanitizer_env(b))
     p.pace = pace.slower(build_kind(b)) if pace else PROBE_PACE
+    p.cap = s.cap
     return p
 
 

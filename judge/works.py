@@ -16,6 +16,9 @@ PROBE_WORDS = 20000
 # Words added to the large list, so that the long list is longer than any
 # shipped one, and more than a fixed table of 300,000 could hold.
 MORE_WORDS = 180000
+# The misses whose pace is measured: a miss may cost a dictionary far more
+# than a word it finds.
+MISSES = 2000
 # One made-up word in this many holds a byte above 0x7F.
 HIGH_EVERY = 50
 # The Bible this many times over: a text of several million words.
@@ -89,11 +92,12 @@ def made(folder, large, bible):
     shuffled = list(words)
     rng.shuffle(shuffled)
     # The long list's text asks its added words, the late ones first, in
-    # capitals for half of them, with a near miss of each.
+    # capitals for half of them, with a miss for each, its first letter
+    # changed: near misses at the last letter are the fuzz's to make.
     asked = []
     for word in reversed(more[::3]):
         asked.append(word.upper() if rng.random() < 0.5 else word)
-        asked.append(word[:-1] + (b"z" if word[-1:] != b"z" else b"y"))
+        asked.append(b"x" + word[1:])
     return {
         "empty": write(os.path.join(folder, "empty"), b""),
         "long": write(os.path.join(folder, "long"),
@@ -105,6 +109,9 @@ def made(folder, large, bible):
         "probe": write(os.path.join(folder, "probe"),
                        sampled(text, PROBE_WORDS)),
         "probe list": first_words(folder, large, PROBE_LIST_WORDS),
+        # The misses of the long list's text, for the pace of a miss.
+        "misses": write(os.path.join(folder, "misses"),
+                        b"\n".join(asked[1:2 * MISSES:2]) + b"\n"),
         "absent": os.path.join(folder, "no-such-list"),
     }
 
@@ -140,10 +147,11 @@ class Pace:
     and in the sanitized one on the first words alone."""
 
     def __init__(self, plain_small, plain_large, sanitized_small, tiny,
-                 small, large):
+                 misses, small, large):
         """Each of the runs as (yours, the project's) guarded figures
         (differential.call_times), tiny the run of the small list and the
-        short text; small and large, the lists' words."""
+        short text, misses that of the large list and words it lacks;
+        small and large, the lists' words."""
         self.small, self.large = small, large
         # A run of a few words, as the tests make thousands of: whatever
         # its load and check cost whatever the list.
@@ -166,6 +174,7 @@ class Pace:
         self.word_growth = min(2.0, max(0.0, math.log(
             mine[1][1] / mine[0][1]) / ratio))
         self.mine = {"plain": mine[0], "sanitized": mine[2]}
+        self.miss = figures(misses[0])[1]
         self.large_plain = mine[1]
         self.theirs_large = theirs[1]
         self.theirs_sanitized = theirs[2]
@@ -202,6 +211,15 @@ class Pace:
         a text of text words, each asked times."""
         return self.load(build, words) + text * times * \
             self.word(build, words)
+
+    def long_seconds(self, build, words, text):
+        """About how long a run in the build takes on a list of words, longer
+        than the large one, and a text of text words, half of them
+        misses."""
+        longer = (words / self.large) ** self.word_growth
+        scale = self.mine[build][1] / self.mine["plain"][1]
+        word = max(self.large_plain[1], self.miss) * longer * scale
+        return self.load(build, words) + text * word
 
     def list_fitting(self, build, seconds):
         """The most words of the large list whose load in the build takes
@@ -247,3 +265,13 @@ def fitting(cost, total, seconds):
         low, high = (middle, high) if cost(middle) <= seconds else \
             (low, middle)
     return low
+
+
+def first_lines(folder, path, words):
+    """The lines of the file at path that hold its first words words, in a
+    file of folder."""
+    with open(path, "rb") as f:
+        data = f.read()
+    kept = b"".join(data.splitlines(keepends=True)[:words])
+    return write(os.path.join(folder, f"{os.path.basename(path)}-{words}"),
+                 kept)
