@@ -96,6 +96,10 @@ def made(folder, large, bible):
     # changed: near misses at the last letter are the fuzz's to make.
     asked = []
     for word in reversed(more[::3]):
+        # A word with a high byte is the list's alone: the text would cut
+        # it into a near miss at its last letter.
+        if max(word) >= 0x80:
+            continue
         asked.append(word.upper() if rng.random() < 0.5 else word)
         asked.append(b"x" + word[1:])
     return {
