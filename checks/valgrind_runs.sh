@@ -12,7 +12,9 @@
 #       FAILING_UNLOAD FAILING_UNLOAD_TIMING_OFF STAIRGEN
 # "any" takes the paths that hold for any dictionary; "shipped" adds those
 # that need the project's own: an allocation of its load failing, the build
-# whose unload fails, and stairgen.
+# whose unload fails, and stairgen.  The long list of the runs is
+# dictionaries/large, or the list that VALGRIND_LONG_LIST names, which the
+# judge of a dictionary of one's own makes shorter for a slow load.
 set -u
 root=$1 fault_library=$2 kind=$3
 case $kind in
@@ -71,7 +73,7 @@ for speller in "$timing_on" "$timing_off"; do
   check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
   # A release that misses what only a long list makes, such as a table
   # grown past its first size, leaks here alone.
-  check "$speller: the short text with the large list" 0 "$speller" dictionaries/large texts/short.txt
+  check "$speller: the short text with the large list" 0 "$speller" "${VALGRIND_LONG_LIST:-dictionaries/large}" texts/short.txt
   check "$speller: no argument" 1 "$speller"
   # A failed load may leave what it stored until the exit, still reachable.
   leaks=definite,indirect,possible

@@ -61,6 +61,9 @@ GUARDED_SCALE = 5
 TEST_BOUND = 300
 TEST_RUNS = 2000
 TEST_LARGE_RUNS = 100
+# What valgrind's runs of the long list cost, in loads at a dictionary's
+# own pace: two runs, each up to a hundred times slower.
+VALGRIND_LOADS = 200
 ROUNDS = 7
 FUZZ_SECONDS = 20
 # About how many seconds a source's own runs, and then its timing, may
@@ -355,7 +358,7 @@ def judge(args):
              "at once")
         with concurrent.futures.ThreadPoolExecutor(len(BUILDS)) as pool:
             runs = [(what, pool.submit(run_tests, builds[preset], preset,
-                                       what, ready))
+                                       what, ready, args.budget))
                     for preset, what in BUILDS]
         for what, run in runs:
             judge_tests(*run.result(), what, ready)
@@ -969,12 +972,25 @@ def traced(s, plain):
                  "yours " + "; ".join(unique[:4]), "a run under strace")
 
 
-def run_tests(b, preset, what, sources):
+def run_tests(b, preset, what, sources, budget):
     """The suite's tests of the sources in the build, each bounded, in a
     scratch folder that the judge removes: the cases of ctest's JUnit
     report and the bound, or None and why there are none."""
     env = dict(os.environ)
     env.update(test_environment(preset))
+    # valgrind's runs load a long list twice, at valgrind's pace, which
+    # may be a hundred times a dictionary's own: as much of the large list
+    # as the slowest source can load so within the budget.
+    paced = [s.pace for s in sources if s.pace]
+    words = min((p.list_fitting("plain", budget / VALGRIND_LOADS)
+                 for p in paced), default=0)
+    if b["name"] == "plain" and paced and words < paced[0].large:
+        env["VALGRIND_LONG_LIST"] = works.first_words(
+            os.path.join(HOME, "work"), LARGE, words)
+        for s in sources:
+            s.notes.append(f"valgrind's runs in the tests loaded the first "
+                           f"{words:,} words of the large list, which the "
+                           "slowest source's load can end within the budget")
     with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
         env["TMPDIR"] = scratch
         junit = os.path.join(scratch, "tests.xml")
