@@ -164,7 +164,8 @@ PRINTED = re.compile(r'on standard error "[^"]|Which is: "(?!clock read|'
                      r"exit status (\d+), expected \1\n(?!==)\S")
 # The lines of a report worth keeping: what went wrong and where.
 REPORT_LINES = re.compile(
-    r"guarded_check: (?!timed |memory )|ERROR: \w+Sanitizer|runtime error|SUMMARY:|"
+    r"guarded_check: (?!timed |memory )|ERROR: \w+Sanitizer|"
+    r"runtime error|SUMMARY:|"
     r"==\d+== +(Invalid|Conditional|Use of|Mismatched|\d[\d,]* bytes)|"
     r"definitely lost|multiple definition|undefined reference|error:|"
     r"left open|Failure$|^Expected|^Actual|^Value of|^Which is| printed |"
@@ -261,13 +262,11 @@ class Source:
         self.stopped = ""
         self.printed = set()  # lines it wrote of its own, to know them again
         self.notes = []  # what the judge could not try, and why
-        self.slowness = 1.0  # its slowest run over the project's
         self.pace = None  # its measured pace (works.Pace)
         # The most seconds that one of its own runs may take, whatever its
         # pace: a run that its pace foretold wrongly is stopped there,
         # and a hang told from it by its guarded run.
         self.cap = None
-        self.bible = BIBLE  # the Bible, or as much of it as it is judged on
 
     def breaks(self, rule, case, seen_by, report="", small=False):
         """Notes the rule broken; a small case, one that a few lines of
@@ -568,7 +567,6 @@ def plan(s, plain, sanitized, args, work):
                        f"{minutes(cost(total))}")
     bible, big = works.texts(work["folder"], BIBLE,
                              words if words < total else 0)
-    s.bible = bible
 
     def pair(b, kind):
         program = (f"speller_{s.stem}" if kind == "timed" else
@@ -781,8 +779,7 @@ def fuzz_found(s, found, sanitized, args):
 def compared(s, w, sanitized, result):
     """The source's program against the project's on one work, from
     result, the pair's runs on it."""
-    theirs, ours, bound, slowness = result
-    s.slowness = max(s.slowness, slowness)
+    theirs, ours, bound, _ = result
     d = differential.compare(theirs, ours, w.text())
     if d is None:
         s.log.append((w.title(), "the same output and status as the "
