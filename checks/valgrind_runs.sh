@@ -13,8 +13,9 @@
 # "any" takes the paths that hold for any dictionary; "shipped" adds those
 # that need the project's own: an allocation of its load failing, the build
 # whose unload fails, and stairgen.  The long list of the runs is
-# dictionaries/large, or the list that VALGRIND_LONG_LIST names, which the
-# judge of a dictionary of one's own makes shorter for a slow load.
+# dictionaries/large, or, for the programs whose file names VALGRIND_SLOW
+# lists, the list that VALGRIND_LONG_LIST names, which the judge of a
+# dictionary of one's own makes shorter for a slow load.
 set -u
 root=$1 fault_library=$2 kind=$3
 case $kind in
@@ -69,11 +70,15 @@ cd "$root" || exit 1
 export LD_PRELOAD="$fault_library"
 for speller in "$timing_on" "$timing_off"; do
   export FAULT_ONLY_IN="${speller##*/}"
+  long_list=dictionaries/large
+  case " ${VALGRIND_SLOW:-} " in
+    *" ${speller##*/} "*) long_list=$VALGRIND_LONG_LIST ;;
+  esac
   check "$speller: the short text with words in the first and last buckets" 0 "$speller" testing/speller/edge_buckets texts/short.txt
   check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
   # A release that misses what only a long list makes, such as a table
   # grown past its first size, leaks here alone.
-  check "$speller: the short text with the large list" 0 "$speller" "${VALGRIND_LONG_LIST:-dictionaries/large}" texts/short.txt
+  check "$speller: the short text with the large list" 0 "$speller" "$long_list" texts/short.txt
   check "$speller: no argument" 1 "$speller"
   # A failed load may leave what it stored until the exit, still reachable.
   leaks=definite,indirect,possible

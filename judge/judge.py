@@ -976,18 +976,23 @@ def run_tests(b, preset, what, sources, budget):
     env = dict(os.environ)
     env.update(test_environment(preset))
     # valgrind's runs load a long list twice, at valgrind's pace, which
-    # may be a hundred times a dictionary's own: as much of the large list
-    # as the slowest source can load so within the budget.
-    paced = [s.pace for s in sources if s.pace]
-    words = min((p.list_fitting("plain", budget / VALGRIND_LOADS)
-                 for p in paced), default=0)
-    if b["name"] == "plain" and paced and words < paced[0].large:
+    # may be a hundred times a dictionary's own: for a source whose load
+    # is slow, as much of the large list as the slowest such source can
+    # load so within the budget.
+    fits = {s: s.pace.list_fitting("plain", budget / VALGRIND_LOADS)
+            for s in sources if s.pace}
+    slow = [s for s, words in fits.items() if words < s.pace.large]
+    if b["name"] == "plain" and slow:
+        words = min(fits[s] for s in slow)
         env["VALGRIND_LONG_LIST"] = works.first_words(
             os.path.join(HOME, "work"), LARGE, words)
-        for s in sources:
+        env["VALGRIND_SLOW"] = " ".join(
+            f"speller_{s.stem}{kind}" for s in slow
+            for kind in ("", "_timing_off"))
+        for s in slow:
             s.notes.append(f"valgrind's runs in the tests loaded the first "
-                           f"{words:,} words of the large list, which the "
-                           "slowest source's load can end within the budget")
+                           f"{words:,} words of the large list, which its "
+                           "load can end within the budget")
     with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
         env["TMPDIR"] = scratch
         junit = os.path.join(scratch, "tests.xml")
