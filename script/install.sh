@@ -25,11 +25,19 @@ missing() {
 }
 missing "$@" || exit 0
 
+# as_root: says what is missing and the one command that installs it.
+as_root() {
+  echo "missing:$missing${build_deps:+ (and the Build-Depends)}; as root:" \
+    "sh $(pwd)/script/install.sh${build_deps:+ --build-deps}$missing" >&2
+}
 sudo=
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo > /dev/null; then
-    echo "missing:$missing${build_deps:+ (and the Build-Depends)}; as root:" \
-      "sh $(pwd)/script/install.sh${build_deps:+ --build-deps}$missing" >&2
+  # sudo asks for a password only where someone can answer it: a run
+  # without a terminal, or a user whom sudo refuses, is told the command.
+  if ! command -v sudo > /dev/null ||
+    { ! sudo -n true 2> /dev/null &&
+      ! { [ -t 0 ] && [ -t 2 ] && sudo -v; }; }; then
+    as_root
     exit 2
   fi
   sudo=sudo
