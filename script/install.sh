@@ -27,8 +27,9 @@ missing "$@" || exit 0
 
 # as_root: says what is missing and the one command that installs it.
 as_root() {
-  echo "missing:$missing${build_deps:+ (and the Build-Depends)}; as root:" \
-    "sh $(pwd)/script/install.sh${build_deps:+ --build-deps}$missing" >&2
+  echo "missing:$missing${build_deps:+ (and the Build-Depends)}" | fold -s >&2
+  echo "to install it, as root:" >&2
+  echo "  sh $(pwd)/script/install.sh${build_deps:+ --build-deps}$missing" >&2
 }
 sudo=
 if [ "$(id -u)" -ne 0 ]; then
