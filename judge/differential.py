@@ -3,7 +3,10 @@ the same list and text: bounded runs in folders of their own, the random
 lists and texts of the differential fuzz, and the shrinking of a mismatch
 to a small list and text that still show it."""
 
+import hashlib
+import multiprocessing
 import os
+import pickle
 import random
 import re
 import shutil
@@ -28,6 +31,12 @@ DELIMITERS = [b" ", b"\n", b", ", b". ", b"; ", b"!\n", b" - ", b"\t",
 # How many runs and seconds the shrinking of one mismatch may take.
 SHRINK_RUNS = 400
 SHRINK_SECONDS = 30
+# The processors that this process may run on, which taskset may make fewer
+# than the machine's.
+PROCESSORS = len(os.sched_getaffinity(0))
+# The niceness of the fuzz's processes, which take what the other runs
+# leave of the processors.
+FUZZ_NICE = 10
 # How long a run stopped at its bound has to say where it was.
 STOP_SECONDS = 5
 # Seconds between two looks at the call that a watched run is in.
@@ -45,6 +54,9 @@ class Outcome:
         # The operation of a watched run whose call did not return within
         # its bound, or None.
         self.hung = hung
+        # The operation of a watched run whose call was under way when the
+        # run ended, or None.
+        self.ended_in = None
 
     def masked(self):
         return TIMES.sub(rb"\g<1>0.00\n", self.out)
@@ -60,9 +72,10 @@ class Watch:
         self.bounds, self.path = bounds, path
         self.seen, self.since = None, 0.0
 
-    def hung(self, now):
-        """The operation whose call has run past its bound by now, or
-        None: a call is known by the odd sequence number it began with."""
+    def under_way(self):
+        """The sequence number and the operation of the call under way,
+        or None: a call is known by the odd sequence number it began
+        with."""
         try:
             with open(self.path, "rb") as f:
                 data = f.read(12)
@@ -73,8 +86,17 @@ class Watch:
         sequence = int.from_bytes(data[:8], "little")
         operation = self.OPERATIONS.get(int.from_bytes(data[8:], "little"))
         if sequence % 2 == 0 or operation is None:
+            return None
+        return sequence, operation
+
+    def hung(self, now):
+        """The operation whose call has run past its bound by now, or
+        None."""
+        call = self.under_way()
+        if call is None:
             self.seen = None
             return None
+        sequence, operation = call
         if sequence != self.seen:
             self.seen, self.since = sequence, now
             return None
@@ -154,7 +176,11 @@ def run_bounded(argv, bound, cwd=None, env=None, stop=None, watch=None,
         if own:
             for name in sorted(os.listdir(folder)):
                 left.append(f"left {name!r} in its working folder")
-        return Outcome(out, err, status, timed_out, left, hung)
+        outcome = Outcome(out, err, status, timed_out, left, hung)
+        if watch is not None:
+            call = watch.under_way()
+            outcome.ended_in = call and call[1]
+        return outcome
     finally:
         if own:
             shutil.rmtree(folder, ignore_errors=True)
@@ -293,18 +319,53 @@ def respelled(a, b):
 
 
 def differing_lines(theirs, ours, most=6):
-    """The lines where the two outputs differ, the project's first."""
+    """The lines where the two outputs differ, as a diff: each of the
+    project's that yours lacks after "-", each of yours that the project's
+    lacks after "+", at most most of them."""
     a = theirs.masked().decode(errors="backslashreplace").splitlines()
     b = ours.masked().decode(errors="backslashreplace").splitlines()
-    shown = []
-    for i in range(max(len(a), len(b))):
-        x = a[i] if i < len(a) else "(nothing)"
-        y = b[i] if i < len(b) else "(nothing)"
-        if x != y:
-            shown.append(f"line {i + 1}: the project's {x!r}, yours {y!r}")
-        if len(shown) == most:
-            break
+    changed = line_diff(a, b)
+    if not changed:
+        return []
+    shown = ["the lines that differ, the project's after -, yours after +:"]
+    shown += [f"{sign} {line!r}" for sign, line in changed[:most]]
+    if len(changed) > most:
+        shown.append(f"and {len(changed) - most} more")
     return shown
+
+
+# How far ahead line_diff looks for a line again.
+RESYNC = 64
+
+
+def line_diff(a, b):
+    """The lines of a that b lacks, as ("-", line), and of b that a lacks,
+    as ("+", line), in order: where the two part, each side is searched
+    RESYNC lines ahead for the other's line, so that one line missing or
+    added is one line of the diff, in time linear in the lines."""
+    changed, i, j = [], 0, 0
+    while i < len(a) or j < len(b):
+        if i < len(a) and j < len(b) and a[i] == b[j]:
+            i, j = i + 1, j + 1
+            continue
+        ahead_a = a[i:i + RESYNC].index(b[j]) \
+            if j < len(b) and b[j] in a[i:i + RESYNC] else None
+        ahead_b = b[j:j + RESYNC].index(a[i]) \
+            if i < len(a) and a[i] in b[j:j + RESYNC] else None
+        if ahead_a is not None and (ahead_b is None or ahead_a <= ahead_b):
+            changed += [("-", line) for line in a[i:i + ahead_a]]
+            i += ahead_a
+        elif ahead_b is not None:
+            changed += [("+", line) for line in b[j:j + ahead_b]]
+            j += ahead_b
+        else:
+            if i < len(a):
+                changed.append(("-", a[i]))
+                i += 1
+            if j < len(b):
+                changed.append(("+", b[j]))
+                j += 1
+    return changed
 
 
 def first_words(theirs, ours):
@@ -372,6 +433,11 @@ class Pair:
         # never passes cap seconds where cap is set.
         self.pace = 1.0
         self.cap = None
+        # A folder where the project's outcomes are kept from run to run,
+        # for work whose files do not change.
+        self.cache = None
+        # The build of the programs, for whoever needs it again.
+        self.build = None
 
     def run(self, folder, words, text, theirs=None):
         """Both runs on the list and text given as bytes, written in
@@ -386,11 +452,29 @@ class Pair:
         return theirs, ours
 
     def run_theirs(self, lst, txt, feed=None):
-        """The project's run on the files: its outcome and its seconds."""
+        """The project's run on the files: its outcome and its seconds,
+        from the pair's cache, where it has one, when the same program
+        has run on the same files before."""
+        path = self.cache and os.path.join(
+            self.cache, run_key([self.theirs, lst, txt], feed, self.env))
+        if path:
+            try:
+                with open(path, "rb") as f:
+                    return pickle.load(f)
+            except (OSError, pickle.UnpicklingError, EOFError):
+                pass
         start = time.monotonic()
         theirs = run_bounded([self.theirs, lst, txt], 600, env=self.env,
                              feed=feed)
-        return theirs, time.monotonic() - start
+        ran = theirs, time.monotonic() - start
+        if path and theirs.status == 0 and not theirs.timed_out and \
+                not theirs.left:
+            os.makedirs(self.cache, exist_ok=True)
+            with tempfile.NamedTemporaryFile(dir=self.cache,
+                                             delete=False) as f:
+                pickle.dump(ran, f)
+            os.replace(f.name, path)
+        return ran
 
     def run_files(self, lst, txt, feed=None, theirs=None):
         """Both runs on the files lst and txt, with feed on standard input,
@@ -414,6 +498,30 @@ class Pair:
                                stop=self.stop, watch=watch, feed=feed)
         slowness = (time.monotonic() - start) / max(seconds, 0.01)
         return theirs, ours, bound, slowness
+
+
+def run_key(argv, feed, env):
+    """A name for the run of argv, with feed on its standard input, that
+    changes with the program and the files it is given, as their sizes and
+    times of change tell, and with the options of the environment that a
+    run reads."""
+    files = []
+    for arg in argv:
+        # A device, such as the pipe of /dev/stdin, is told by its feed.
+        if arg.startswith("/dev/"):
+            files.append((arg,))
+            continue
+        try:
+            st = os.stat(arg)
+            files.append((arg, st.st_size, st.st_mtime_ns))
+        except OSError:
+            files.append((arg, None))
+    options = sorted((k, v) for k, v in (env or os.environ).items()
+                     if re.match(r"(A|UB|L)SAN_|FAULT_|LD_PRELOAD|LC_|LANG",
+                                 k))
+    digest = hashlib.sha256(repr((files, options)).encode())
+    digest.update(feed or b"")
+    return digest.hexdigest()
 
 
 # The generators of lists and texts.
@@ -512,15 +620,15 @@ def pieces_of(data, word, gap):
             if m.group(0)]
 
 
-def shrink(pair, folder, words, text, rule):
+def shrink(pair, folder, words, text, rule, seconds=None):
     """A smaller list and text on which the judged run still differs from
     the project's by the same rule: pieces of either taken out while it
-    does, within SHRINK_RUNS runs and SHRINK_SECONDS."""
+    does, within SHRINK_RUNS runs and seconds (SHRINK_SECONDS)."""
     # A list's words with the white space after each; a text's runs of
     # letters, apostrophes and digits with the delimiters after each.
     pieces = [pieces_of(words, rb"^ \t\n\v\f\r", rb" \t\n\v\f\r"),
               pieces_of(text, rb"A-Za-z'0-9", rb"^A-Za-z'0-9")]
-    runs, deadline = 0, time.monotonic() + SHRINK_SECONDS
+    runs, deadline = 0, time.monotonic() + (seconds or SHRINK_SECONDS)
 
     def same(candidate):
         nonlocal runs
@@ -554,24 +662,33 @@ def shrink(pair, folder, words, text, rule):
 
 
 class Mismatch:
-    def __init__(self, rule, sentence, words, text, theirs, ours):
+    """A case on which the pair differed: the rule, in words, the list,
+    the text, and both runs' outcomes."""
+
+    def __init__(self, rule, sentence, words, text, theirs, ours, pair):
         self.rule, self.sentence = rule, sentence
         self.words, self.text = words, text
-        self.theirs, self.ours = theirs, ours
+        self.theirs, self.ours, self.pair = theirs, ours, pair
 
 
-def fuzz(pairs, seconds, seed, pool, jobs=None):
-    """Random lists and texts for the seconds given, in jobs processes of
-    their own, since threads that start processes wait on each other.
+def fuzz(pairs, seconds, seed, pool, jobs=None, until=None):
+    """Random lists and texts for the seconds given, and after them until
+    the file until exists, where it is named, in jobs processes of their
+    own, since threads that start processes wait on each other; they run
+    at FUZZ_NICE, so that runs beside them keep their pace.
     pairs holds, for each name, the pairs of one judged dictionary, the
     same project's program at each index: each case is run by the
     project's program of one index once and by every dictionary's of that
     index that has not yet differed.  The smallest mismatch of each name,
     shrunk, or None, and the number of cases run."""
-    jobs = jobs or os.cpu_count() or 1
-    with ProcessPoolExecutor(jobs) as workers:
+    jobs = jobs or PROCESSORS
+    # Forked from a server that holds none of the judge's threads and pipes,
+    # which a worker forked from the judge would keep open.
+    with ProcessPoolExecutor(
+            jobs, mp_context=multiprocessing.get_context("forkserver")) \
+            as workers:
         results = list(workers.map(
-            fuzz_worker, [(pairs, seconds, seed * 1000 + k, pool)
+            fuzz_worker, [(pairs, seconds, seed * 1000 + k, pool, until)
                           for k in range(jobs)]))
     count = sum(n for _, n in results)
     smallest = {}
@@ -595,21 +712,27 @@ def shrunk_mismatch(pairs, found):
             words, text = shrink(pair, folder, words, text, rule)
         theirs, ours = pair.run(folder, words, text)
     d = compare(theirs, ours, text) or (rule, "differs")
-    return Mismatch(d[0], d[1], words, text, theirs, ours)
+    return Mismatch(d[0], d[1], words, text, theirs, ours, pair)
 
 
 def fuzz_worker(job):
     """One process of the fuzz: the first mismatch of each name as (rule,
     the pair's index, list, text), and the cases it ran."""
-    pairs, seconds, seed, pool = job
+    pairs, seconds, seed, pool, until = job
+    os.nice(FUZZ_NICE)
     rng = random.Random(seed)
     deadline = time.monotonic() + seconds
     count = 0
     found = {}
     kinds = min(len(p) for p in pairs.values())
+
+    def going():
+        return time.monotonic() < deadline or \
+            (until is not None and not os.path.exists(until))
+
     with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
         lst, txt = os.path.join(folder, "list"), os.path.join(folder, "text")
-        while time.monotonic() < deadline and len(found) < len(pairs):
+        while going() and len(found) < len(pairs):
             words = random_list(rng, pool)
             text = random_text(rng, pool, words)
             with open(lst, "wb") as f:

@@ -66,6 +66,41 @@ class CompareTest(unittest.TestCase):
         self.assertEqual(found[0], "ends")
 
 
+class DifferingLinesTest(unittest.TestCase):
+    def test_a_missing_line_is_one_line_of_the_diff(self):
+        # One word missing near the top shows as that word alone, not as
+        # every later line shifted by one.
+        words = b"".join(b"w%d\n" % n for n in range(20))
+        lines = differential.differing_lines(
+            run(HEAD + words + SUMMARY),
+            run(HEAD + words.replace(b"w3\n", b"") + SUMMARY))
+        self.assertEqual(lines[1:], ["- 'w3'"])
+
+    def test_many_lines_are_cut(self):
+        lines = differential.differing_lines(
+            run(b"".join(b"a%d\n" % n for n in range(10))),
+            run(b"".join(b"b%d\n" % n for n in range(10))), most=4)
+        self.assertEqual(len(lines), 6)
+        self.assertEqual(lines[-1], "and 16 more")
+
+
+class RunKeyTest(unittest.TestCase):
+    def test_changes_with_the_files_and_the_feed(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "list")
+            with open(path, "wb") as f:
+                f.write(b"cat\n")
+            argv = ["/bin/true", path]
+            first = differential.run_key(argv, None, {})
+            self.assertEqual(first, differential.run_key(argv, None, {}))
+            self.assertNotEqual(first, differential.run_key(argv, b"x", {}))
+            self.assertNotEqual(first, differential.run_key(
+                argv, None, {"ASAN_OPTIONS": "x"}))
+            with open(path, "wb") as f:
+                f.write(b"cats\n")
+            self.assertNotEqual(first, differential.run_key(argv, None, {}))
+
+
 class WatchTest(unittest.TestCase):
     def test_hung_only_when_one_call_outlives_its_bound(self):
         with tempfile.TemporaryDirectory() as folder:

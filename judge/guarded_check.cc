@@ -257,9 +257,13 @@ void on_fault(int signal, siginfo_t *info, void * /*context*/)
               nullptr);
 }
 
+// The sanitizers' runtime, linked into the sanitized build alone, prints
+// the stack with its lines.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+
 // Names the operation that a SIGTERM, sent when the run outlives its
-// bound, found under way, and the word or the list it was on; then ends the
-// run by that signal.
+// bound, found under way, and the word or the list it was on, with the
+// stack where the sanitizers can print it; then ends the run by that signal.
 void on_stop(int signal)
 {
     char line[512];
@@ -282,6 +286,8 @@ void on_stop(int signal)
     ssize_t written =
         write(STDERR_FILENO, line, static_cast<size_t>(end - line));
     (void)written;
+    if (__sanitizer_print_stack_trace != nullptr)
+        __sanitizer_print_stack_trace();
     ::signal(signal, SIG_DFL);
     raise(signal);
 }

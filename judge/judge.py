@@ -22,28 +22,33 @@ import argparse
 import concurrent.futures
 import ctypes
 import fcntl
-import glob
 import json
 import os
 import random
 import re
+import shlex
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import textwrap
+import threading
 import time
+import unicodedata
 import xml.etree.ElementTree as ET
 
 import differential
 import timing as timing_rows
+# From bench/, which timing puts on the path for the measurement.
+import terminal
 import works
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The judge's own folder: its builds, the copies of the sources, the report.
 HOME = os.path.join(ROOT, "build-judge")
 BUILDS = (("default", "plain"), ("sanitize", "ASan and UBSan"))
+# The project's outcomes on the judge's fixed works, kept from run to run.
+PROJECT_RUNS = os.path.join(HOME, "project-runs")
 LARGE = os.path.join(ROOT, "dictionaries", "large")
 SMALL = os.path.join(ROOT, "dictionaries", "small")
 BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
@@ -65,7 +70,8 @@ TEST_LARGE_RUNS = 100
 # own pace: two runs, each up to a hundred times slower.
 VALGRIND_LOADS = 200
 ROUNDS = 7
-FUZZ_SECONDS = 20
+# The fuzz runs beside the other runs until they end, and this long at least.
+FUZZ_SECONDS = 10
 # About how many seconds a source's own runs, and then its timing, may
 # take at its measured pace; slower work is cut to fit.
 BUDGET = 120
@@ -73,16 +79,16 @@ BUDGET = 120
 # checks beyond the project's before the verdict says that it grows with
 # the text.
 GROWTH_KB = 4096
+# Seconds that the shrinking of a mismatch on the judge's own work may
+# take, its list being long.
+CASE_SECONDS = 10
 # A run's bound never passes this many budgets.
 CAP_SCALE = 2
 # The pace assumed of the first guarded run, which measures it: its whole
 # run is bounded by that many times the project's.
 PROBE_PACE = 1000
-WIDTH = 100
 # Seconds between two lines of a long step's progress.
 TICK = 5
-# A source's name before its extension, as speller/CMakeLists.txt takes it.
-STEM = re.compile(r"^[A-Za-z0-9_]+$")
 # prctl's option that makes the judge the parent of every orphan below it.
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -118,6 +124,11 @@ RULES = {
              "folder, the standard descriptors, signal dispositions, the "
              "locale, the environment",
 }
+# The operation that a rule is about, whose definition is the place of its
+# row when no report names a line.
+OPERATION = {"answers": "check", "word-written": "check",
+             "read-past-nul": "check", "word-kept": "check", "size": "size",
+             "load-answer": "load", "read-error": "load"}
 # The rules whose evidence is the strongest first: a row of a later one is
 # taken for a consequence of an earlier one that the same source breaks,
 # where CONSEQUENCES says it may be, and goes into that row.
@@ -205,8 +216,9 @@ def parse():
     parser.add_argument("--rounds", type=int, default=ROUNDS, metavar="N",
                         help=f"rounds of the timing, two or more ({ROUNDS})")
     parser.add_argument("--fuzz-seconds", type=float, default=FUZZ_SECONDS,
-                        metavar="S", help="seconds of the differential fuzz "
-                        f"for each source ({FUZZ_SECONDS})")
+                        metavar="S", help="the least seconds of the "
+                        "differential fuzz, which goes on while the other "
+                        f"runs do ({FUZZ_SECONDS})")
     parser.add_argument("--budget", type=float, default=BUDGET,
                         metavar="S", help="about how many seconds a slow "
                         "source's own runs, and then its timing, may take; "
@@ -225,17 +237,13 @@ def parse():
         return 2
     stems = []
     for given in args.sources:
-        stem = os.path.splitext(os.path.basename(given))[0]
         if not os.path.isfile(given):
             print(f"{given}: no such file")
             return 2
-        if not STEM.match(stem):
-            print(f"{given}: a source's name is letters, digits and "
-                  "underscores before its extension")
-            return 2
-        if stem in stems:
-            print(f"{given}: two sources are named {stem}")
-            return 2
+        stem, n = stem_of(given), 1
+        while stem in stems:
+            n += 1
+            stem = f"{stem_of(given)}_{n}"
         stems.append(stem)
     for tool in ("cmake", "ninja", "ctest", "valgrind", "clang++"):
         if shutil.which(tool) is None:
@@ -245,6 +253,16 @@ def parse():
     if args.seed is None:
         args.seed = random.randrange(1 << 30)
     return args
+
+
+def stem_of(path):
+    """The name of a source's programs and tests: its file's name before
+    the extension, in letters, digits and underscores, the others' accents
+    dropped or the others made underscores."""
+    name = os.path.splitext(os.path.basename(path))[0]
+    ascii_name = unicodedata.normalize("NFKD", name).encode(
+        "ascii", "ignore").decode()
+    return re.sub(r"[^A-Za-z0-9_]", "_", ascii_name) or "source"
 
 
 class Source:
@@ -268,9 +286,13 @@ class Source:
         # and a hang told from it by its guarded run.
         self.cap = None
 
-    def breaks(self, rule, case, seen_by, report="", small=False):
+    def breaks(self, rule, case, seen_by, report="", small=False,
+               operation=None):
         """Notes the rule broken; a small case, one that a few lines of
-        list and text show, stands in for a larger one seen before."""
+        list and text show, stands in for a larger one seen before.  The
+        place is the line of the source that the report names, or else
+        the definition of the operation given, or of the one that the rule
+        or the report names."""
         place = self.place(report)
         if rule == "unload":
             # A leak's report names where the memory was taken; the fault
@@ -278,21 +300,41 @@ class Source:
             defined = self.defined("unload")
             taken = f", the memory taken at {place}" if place else ""
             place = f"{defined} (unload){taken}" if defined else place
+        elif not place:
+            operation = operation or OPERATION.get(rule) or \
+                operation_named(report)
+            defined = operation and self.defined(operation)
+            place = f"{defined} ({operation})" if defined else ""
+        exact = bool(self.place(report))
         entry = self.broken.setdefault(
-            rule, {"case": case, "place": place, "seen_by": []})
+            rule, {"case": case, "place": place, "seen_by": [],
+                   "exact": exact})
         if small and not entry.get("small"):
             entry["case"], entry["small"] = case, True
-        if not entry["place"]:
-            entry["place"] = place
+        # A line that a report names goes over a definition.
+        if not entry["place"] or exact and not entry["exact"]:
+            entry["place"], entry["exact"] = place, exact
         if seen_by not in entry["seen_by"]:
             entry["seen_by"].append(seen_by)
 
     def defined(self, function):
-        """Where this source defines function: its file and line, or ""."""
+        """The lines where this source defines function, "FILE:FIRST-LAST",
+        or ""."""
         with open(self.copy, errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                if re.match(rf"\s*(\w+\s+)*{function}\s*\([^;]*$", line):
-                    return f"{self.given}:{number}"
+            lines = f.read().splitlines()
+        for number, line in enumerate(lines, 1):
+            if not re.match(rf"\s*(\w+\s+)*{function}\s*\([^;{{]*(\{{.*)?$",
+                            line):
+                continue
+            depth, opened = 0, False
+            for last in range(number - 1, len(lines)):
+                code = re.sub(r'"(\\.|[^"\\])*"|\'(\\.|[^\'\\])*\'|//.*',
+                              "", lines[last])
+                depth += code.count("{") - code.count("}")
+                opened = opened or "{" in code
+                if opened and depth <= 0:
+                    return f"{self.given}:{number}-{last + 1}"
+            return f"{self.given}:{number}"
         return ""
 
     def place(self, report):
@@ -302,23 +344,45 @@ class Source:
         return f"{self.given}:{m.group(1)}" if m else ""
 
 
+def operation_named(report):
+    """The operation that the guarded run names as the one under way when
+    it was stopped or as one that changed the process, or None."""
+    m = re.search(r"guarded_check: (load|check|size|unload) (did not "
+                  r"return|changed )", report)
+    return m.group(1) if m else None
+
+
 def judge(args):
     start = time.monotonic()
     sources = [Source(g, s) for g, s in zip(args.sources, args.stems)]
     for s in sources:
         s.cap = max(FLOOR, CAP_SCALE * args.budget)
     folder = os.path.join(HOME, "sources")
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
-    # A copy is as new as the judge's run, whatever the source's date, and
-    # its path is a plain one whatever the source's.
+    os.makedirs(folder, exist_ok=True)
+    kept = {os.path.basename(s.copy) for s in sources} | \
+        {s.stem + ".headers" for s in sources}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if name in kept:
+            continue
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path)
+        else:
+            os.remove(path)
     for s in sources:
-        shutil.copyfile(s.given, s.copy)
+        # The copy is written only when it differs, so that the build
+        # makes again only what an edit touched; when written it is newer
+        # than any build of it, whatever the source's date, and its path
+        # is a plain one whatever the source's.
+        with open(s.given, "rb") as f:
+            works.write(s.copy, f.read())
         # The folder of its own headers, through a link of a plain name
         # where its own holds a ";", which CMake would take for two.
         s.headers = os.path.dirname(os.path.abspath(s.given))
         if ";" in s.headers:
             link = os.path.join(folder, s.stem + ".headers")
+            if os.path.lexists(link):
+                os.remove(link)
             os.symlink(s.headers, link)
             s.headers = link
 
@@ -332,7 +396,6 @@ def judge(args):
             return 2
         builds[preset] = b
     judged = [s for s in sources if s.built]
-    plain, sanitized = builds["default"], builds["sanitize"]
 
     if judged:
         step(start, "the lists and texts of its own runs, in "
@@ -347,27 +410,18 @@ def judge(args):
         for name in ("large", "long", "long text"):
             with open(LARGE if name == "large" else work[name], "rb") as f:
                 work[f"{name} words"] = len(f.read().split())
-    own_checks(judged, plain, sanitized, args, work if judged else None,
-               start)
-    # The suite is for what the own runs cannot show; a source whose own
-    # runs broke a rule has its verdict already.
-    ready = [s for s in judged if not s.stopped and not s.broken]
-    if ready:
-        step(start, "the tests that hold for any dictionary, in both builds "
-             "at once")
-        with concurrent.futures.ThreadPoolExecutor(len(BUILDS)) as pool:
-            runs = [(what, pool.submit(run_tests, builds[preset], preset,
-                                       what, ready, args.budget))
-                    for preset, what in BUILDS]
-        for what, run in runs:
-            judge_tests(*run.result(), what, ready)
+        own_checks(judged, builds, args, work, start)
 
     timing = {}
+    picture = os.path.join(HOME, "timing.png")
     holding = [s for s in sources if not s.broken]
     if holding and not args.no_timing:
         step(start, "time and memory against the project's dictionary, "
              f"{args.rounds} rounds")
-        timing = timed(holding, plain, args)
+        timing = timed(holding, builds["default"], args, picture)
+    # A picture of an earlier run would be taken for this one's.
+    if "picture" not in timing and os.path.exists(picture):
+        os.remove(picture)
     for s in sources:
         fold(s)
     status = 1 if any(s.broken for s in sources) or \
@@ -410,17 +464,6 @@ def build(preset, sources):
     b = {"folder": folder, "name": dict(BUILDS)[preset],
          "timed": f"{folder}/speller/speller",
          "untimed": f"{folder}/speller/speller_timing_off"}
-    # The source's objects and programs go, so that no earlier build of a
-    # source of the same name can stand in for this one's.
-    for s in sources:
-        for old in glob.glob(f"{folder}/speller/CMakeFiles/*_{s.stem}"
-                             "*.dir") + \
-                glob.glob(f"{folder}/speller/*_{s.stem}") + \
-                glob.glob(f"{folder}/speller/*_{s.stem}_timing_off"):
-            if os.path.isdir(old):
-                shutil.rmtree(old)
-            elif os.path.exists(old):
-                os.remove(old)
     log = configure(preset, folder, sources)
     if log is not None:
         return f"the {preset} build could not be configured:\n{log}"
@@ -430,16 +473,19 @@ def build(preset, sources):
     if log is not None:
         return f"the project's own programs did not build:\n{tail(log, 30)}"
     mine = [t for s in sources for t in targets(s)]
-    if mine:
-        cmake_build(folder, mine, keep_going=True)
-    failed = [s for s in sources if not all(
-        os.path.exists(f"{folder}/speller/{t}") for t in targets(s))]
-    for s in failed:
-        log = cmake_build(folder, targets(s)) or ""
-        s.built = False
-        s.log.append((f"the {preset} build", log))
-        s.breaks("build", "\n".join(build_errors(log, s)), f"the {preset} build",
-                 log)
+    failed = []
+    # Each source's targets again when one failed, which are nothing to
+    # do for a source that built and its errors for one that did not.
+    if mine and cmake_build(folder, mine, keep_going=True) is not None:
+        for s in sources:
+            log = cmake_build(folder, targets(s))
+            if log is None:
+                continue
+            failed.append(s)
+            s.built = False
+            s.log.append((f"the {preset} build", log))
+            s.breaks("build", "\n".join(build_errors(log, s)),
+                     f"the {preset} build", log)
     if failed:
         log = configure(preset, folder, [s for s in sources if s.built])
         if log is not None:
@@ -463,15 +509,29 @@ def configure(preset, folder, sources):
         ["cmake", "--preset", preset, "-B", folder, "-DREQUIRE_TEST_TOOLS=OFF",
          f"-DSPELLER_DICTIONARIES={copies}", *headers],
         cwd=ROOT, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    return None if done.returncode == 0 else tail(done.stdout, 30)
+    if done.returncode != 0:
+        return tail(done.stdout, 30)
+    # The build names a source's programs by another stem where its own is
+    # taken by the project's.
+    with open(os.path.join(folder, "dictionary_stems.txt")) as f:
+        stems = dict(line.rstrip("\n").split("\t") for line in f if line)
+    for s in sources:
+        s.stem = stems.get(s.copy, s.stem)
+    return None
 
 
 def cmake_build(folder, names, keep_going=False):
     argv = ["cmake", "--build", folder, "--target", *names]
     if keep_going:
         argv += ["--", "-k", "0"]
-    status, out = followed(argv, re.compile(r"^\[(\d+)/(\d+)\] "),
-                           "built")
+    progress = Progress()
+
+    def counted(line):
+        m = re.match(r"^\[(\d+)/(\d+)\] ", line)
+        if m:
+            progress.count("built", int(m.group(1)), int(m.group(2)))
+
+    status, out = followed(argv, counted)
     return None if status == 0 else out
 
 
@@ -485,52 +545,141 @@ def build_errors(log, s):
     return [line[:300] for line in lines[:6]] or tail(log, 10).splitlines()
 
 
-def own_checks(sources, plain, sanitized, args, work, start):
+def own_checks(sources, builds, args, work, start):
     """The judge's own bounded runs of each source's programs against the
-    project's: each source's pace first, which sets how much of the Bible
-    the rest takes; then, for every source at once, check's word guarded
-    and the process watched around the calls, in both builds, and the
-    works of the timing and those beyond the shipped lists, compared with
-    the project's; a run under strace; the differential fuzz."""
-    planned = []
-    for s in sources:
-        step(start, f"{s.stem}: its pace, on the large list and "
-             f"{works.PROBE_WORDS:,} words taken through the Bible")
-        planned += [(s, w) for w in plan(s, plain, sanitized, args, work)]
-    step(start, "their answers against the project's: the Bible, longer "
-         "lists, a pipe, millions of words")
-    ticker = Ticker("own runs")
-    # The pairs at once, each pair's two runs one after the other, so that
-    # each bound is taken on a machine as busy as the run it bounds.  The
-    # guarded runs come first, since a call that does not return is named
-    # there with the operation and the word it was on, and a source that
-    # hangs is spared the rest.
-    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
-        results = [pool.submit(w.run) for _, w in planned]
-        for done, ((s, w), result) in enumerate(zip(planned, results), 1):
-            if s.stopped:
-                result.cancel()
+    project's, and the suite: each source's pace first, which sets how
+    much of the Bible the rest takes; then, for every source at once,
+    check's word guarded and the process watched around the calls, in
+    both builds, the works of the timing and those beyond the shipped
+    lists compared with the project's, a run under strace, the tests that
+    hold for any dictionary in both builds, and the differential fuzz
+    beside them all on what they leave of the processors."""
+    plain, sanitized = builds["default"], builds["sanitize"]
+    step(start, f"the pace of {names(sources)}, on the large list and "
+         f"{works.PROBE_WORDS:,} words taken through the Bible")
+    paces(sources, plain, sanitized, work)
+    planned = [(s, w) for s in sources if not s.stopped
+               for w in plan(s, plain, sanitized, args, work)]
+    going = [s for s in sources if not s.stopped]
+    if not going:
+        return
+    step(start, "at once: their answers against the project's on the "
+         "Bible, longer lists, a pipe and millions of words; the tests "
+         "that hold for any dictionary, in both builds; and the "
+         f"differential fuzz, {args.fuzz_seconds:.0f} s at least")
+    progress = Progress(args.fuzz_seconds)
+    progress.part("own runs", len(planned) + len(going))
+    suites = Suites(going, builds, args.budget, progress)
+    with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
+        until = os.path.join(folder, "done")
+        with concurrent.futures.ThreadPoolExecutor(1) as fuzz_thread:
+            fuzz = fuzz_thread.submit(fuzz_cases, going, plain, args, until)
+            suites.start()
+            own_runs(planned, going, plain, sanitized, progress, suites)
+            suites.wait()
+            with open(until, "w"):
+                pass
+            found, count = fuzz.result()
+    for s in going:
+        s.log.append(("the differential fuzz",
+                      f"{count} random lists and texts, seed {args.seed}"))
+        if found.get(s.stem) and not s.stopped:
+            fuzz_found(s, found[s.stem], sanitized, args)
+    for s in going:
+        # The suite is for what the own runs cannot show; a source whose
+        # own runs broke a rule has its verdict already.
+        if not s.broken:
+            for what, (cases, why, bound) in suites.results(s):
+                judge_tests(cases, why, bound, what, [s])
+
+
+def names(sources):
+    shown = ", ".join(s.stem for s in sources[:3])
+    return shown + (f" and {len(sources) - 3} more" if len(sources) > 3
+                    else "")
+
+
+def own_runs(planned, sources, plain, sanitized, progress, suites):
+    """The works planned and a run of each source under strace, all at
+    once, each pair's two runs one after the other, so that each bound is
+    taken on a machine as busy as the run it bounds.  The guarded runs
+    come first, since a call that does not return is named there with the
+    operation and the word it was on; a source that broke a rule is spared
+    the rest, and its suite is stopped."""
+    with concurrent.futures.ThreadPoolExecutor(
+            differential.PROCESSORS) as pool:
+        running = {pool.submit(w.run): (s, w) for s, w in planned}
+        running.update({pool.submit(trace, s, plain): (s, None)
+                        for s in sources})
+        for result in concurrent.futures.as_completed(running):
+            s, w = running[result]
+            progress.tick("own runs")
+            # A guarded run of a source that hung may yet name the line.
+            if result.cancelled() or s.stopped and not (
+                    w and w.pair.watched and result.result()[1].hung):
                 continue
-            if w.pair.watched:
+            if w is None:
+                traced(s, result.result())
+            elif w.pair.watched:
                 guarded(s, w, result.result())
             else:
                 compared(s, w, sanitized, result.result())
-            ticker.tick(done, len(planned), args.fuzz_seconds)
-    for s in sources:
-        if not s.stopped:
-            traced(s, plain)
-    fuzzed([s for s in sources if not s.stopped], plain, sanitized, args,
-           start)
+            if s.stopped:
+                for other, (t, _) in running.items():
+                    if t is s:
+                        other.cancel()
+            if s.broken:
+                suites.stop(s)
+
+
+def paces(sources, plain, sanitized, work):
+    """Each source's pace against the project's (works.Pace), from their
+    guarded runs on the probe's words: in the plain build on the first
+    words of the large list and on all of it, in the sanitized build on
+    the first words, on the small list and the short text, and on the
+    large list with the words it lacks; all sources' at once."""
+    probes = ((plain, work["probe list"], work["probe"]),
+              (plain, LARGE, work["probe"]),
+              (sanitized, work["probe list"], work["probe"]),
+              (plain, SMALL, SHORT), (plain, LARGE, work["misses"]))
+    with concurrent.futures.ThreadPoolExecutor(
+            differential.PROCESSORS) as pool:
+        runs = {s: [pool.submit(guarded_pair(s, b, None).run_files, lst, txt)
+                    for b, lst, txt in probes] for s in sources}
+        for s in sources:
+            figures = []
+            for (b, lst, txt), run in zip(probes, runs[s]):
+                theirs, ours, _, _ = run.result()
+                report = ours.err.decode(errors="replace")
+                if ours.hung and not s.stopped:
+                    s.breaks("timeout", f"{probe_name(work, lst, txt)}, its "
+                             f"word guarded ({b['name']}): yours "
+                             f"{stopped_at(report)}",
+                             f"the guarded run ({b['name']})", report)
+                    s.stopped = "timeout"
+                figures.append((differential.call_times(report),
+                                differential.call_times(theirs.err.decode(
+                                    errors="replace"))))
+            if not s.stopped:
+                s.pace = works.Pace(*figures, works.PROBE_LIST_WORDS,
+                                    work["large words"])
+
+
+def probe_name(work, lst, txt):
+    """A probe's text and list in words."""
+    name = {LARGE: "the large list", SMALL: "the small list"}.get(
+        lst, f"the large list's first {works.PROBE_LIST_WORDS:,} words")
+    text = {SHORT: "the short text",
+            work["misses"]: f"{works.MISSES:,} words it lacks"}.get(
+        txt, f"{works.PROBE_WORDS:,} words taken through the Bible")
+    return f"{text} on {name}"
 
 
 def plan(s, plain, sanitized, args, work):
-    """The source's pace, and the works of its own runs on as much of the
-    Bible, and in the sanitized build of the large list, as that pace can
-    finish within the budget: the guarded runs first."""
-    pace = measure_pace(s, plain, sanitized, work)
-    if s.stopped:
-        return []
-    s.pace = pace
+    """The works of the source's own runs, on as much of the Bible, and in
+    the sanitized build of the large list, as its pace can finish within
+    the budget: the guarded runs first."""
+    pace = s.pace
     large = work["large words"]
     # The sanitized build's runs load the large list, or as much of it as
     # a few of them can load within the budget.
@@ -544,7 +693,7 @@ def plan(s, plain, sanitized, args, work):
             f"load would take {minutes(pace.load('sanitized', large))} "
             "there")
     total = work["bible words"]
-    processors = os.cpu_count() or 1
+    processors = differential.PROCESSORS
 
     def cost(words):
         # The runs over the Bible's words, as plan lists them below: the
@@ -576,6 +725,8 @@ def plan(s, plain, sanitized, args, work):
                               SCALE * slower, FLOOR, env=sanitizer_env(b))
         p.pace = pace.slower(build_kind(b))
         p.cap = s.cap
+        p.cache = PROJECT_RUNS
+        p.build = b
         return p
 
     def on(b):
@@ -673,49 +824,17 @@ def sanitizer_env(b):
     return env
 
 
-def measure_pace(s, plain, sanitized, work):
-    """The source's pace against the project's, from their guarded runs on
-    the probe's words: in the plain build on the first words of the large
-    list and on all of it, in the sanitized build on the first words."""
-    figures = []
-    for b, lst, txt in ((plain, work["probe list"], work["probe"]),
-                        (plain, LARGE, work["probe"]),
-                        (sanitized, work["probe list"], work["probe"]),
-                        (plain, SMALL, SHORT), (plain, LARGE, work["misses"])):
-        probe = guarded_pair(s, b, None)
-        theirs, ours, _, _ = probe.run_files(lst, txt)
-        report = ours.err.decode(errors="replace")
-        if ours.hung:
-            name = {LARGE: "the large list", SMALL: "the small list"}.get(
-                lst, f"the large list's first {works.PROBE_LIST_WORDS:,} "
-                "words")
-            text = {SHORT: "the short text",
-                    work["misses"]: f"{works.MISSES:,} words it lacks"}.get(
-                txt, f"{works.PROBE_WORDS:,} words taken through the Bible")
-            s.breaks("timeout", f"{text} on {name}, its word guarded "
-                     f"({b['name']}): yours {stopped_at(report)}",
-                     f"the guarded run ({b['name']})", report)
-            s.stopped = "timeout"
-            return None
-        figures.append((differential.call_times(report),
-                        differential.call_times(theirs.err.decode(
-                            errors="replace"))))
-    return works.Pace(*figures, works.PROBE_LIST_WORDS, work["large words"])
-
-
 def minutes(seconds):
     return (f"{seconds:.0f} s" if seconds < 120 else
             f"{seconds / 60:.0f} min" if seconds < 7200 else
             f"{seconds / 3600:.0f} h")
 
 
-def fuzzed(sources, plain, sanitized, args, start):
+def fuzz_cases(sources, plain, args, until):
     """The differential fuzz of the plain build's programs, every source's
-    at once, each mismatch run again in the sanitized build, whose report
-    names the line."""
-    if not sources:
-        return
-    step(start, f"the differential fuzz, {args.fuzz_seconds:.0f} s")
+    on each case, for --fuzz-seconds and then until the file until
+    exists: the smallest mismatch of each source, shrunk, and the cases
+    run."""
     pairs = {}
     for s in sources:
         pairs[s.stem] = [
@@ -726,13 +845,8 @@ def fuzzed(sources, plain, sanitized, args, start):
                 ("timed", f"speller_{s.stem}"))]
         for p in pairs[s.stem]:
             p.pace = s.pace.slower()
-    found, count = differential.fuzz(pairs, args.fuzz_seconds, args.seed,
-                                     words_of(LARGE))
-    for s in sources:
-        s.log.append(("the differential fuzz",
-                      f"{count} random lists and texts, seed {args.seed}"))
-        if found[s.stem]:
-            fuzz_found(s, found[s.stem], sanitized, args)
+    return differential.fuzz(pairs, args.fuzz_seconds, args.seed,
+                             words_of(LARGE), until=until)
 
 
 def fuzz_found(s, found, sanitized, args):
@@ -740,17 +854,18 @@ def fuzz_found(s, found, sanitized, args):
     seen_by = f"the differential fuzz (seed {args.seed})"
     what = f"the list {show(found.words)} and the text {show(found.text)}"
     report = found.ours.err.decode(errors="replace")
+    pair = found.pair
     with tempfile.TemporaryDirectory(prefix="judge-case-") as folder:
         paths = [os.path.join(folder, n) for n in ("list", "text")]
         for path, data in zip(paths, (found.words, found.text)):
             with open(path, "wb") as f:
                 f.write(data)
         if found.rule == "timeout":
-            sentence = stuck(s, sanitized, *paths)
-            if sentence is None:
+            said = stuck(s, sanitized, sanitized, *paths)
+            if said is None:
                 return
-            s.breaks("timeout", f"{what}: yours {sentence}", seen_by,
-                     small=True)
+            s.breaks("timeout", f"{what}: yours {said[0]}", seen_by,
+                     said[1], small=True)
             s.stopped = "timeout"
             return
         if found.rule != "leaves":
@@ -767,9 +882,8 @@ def fuzz_found(s, found, sanitized, args):
                 report = seen + report
                 seen_by += f", again in the {sanitized['name']} build"
             found.rule = reported_rule(report, s) or found.rule
-    lines = [f"{what}: yours {found.sentence}"]
-    if found.rule in ("answers", "size"):
-        lines += differential.differing_lines(found.theirs, found.ours)
+    lines = case_lines(s, found.rule, pair, found.words, found.text,
+                       found.sentence, found.theirs, found.ours)
     s.breaks(found.rule, "\n".join(lines + important(report, s)), seen_by,
              report, small=True)
     if found.rule == "leaves":
@@ -790,13 +904,13 @@ def compared(s, w, sanitized, result):
     if rule == "timeout":
         # Only a call that does not return is a hang: the guarded run on
         # the same work, each call watched, tells whether one did.
-        said = stuck(s, sanitized, w.lst, w.txt, w.feed)
+        said = stuck(s, w.pair.build, sanitized, w.lst, w.txt, w.feed)
         if said is None:
             s.notes.append(f"{w.what}: stopped after {bound:.0f} s, though "
                            "its guarded run ended, every call returning: "
                            "slow, not hung")
             return
-        s.breaks("timeout", f"{w.what}: yours {said}", w.what, report)
+        s.breaks("timeout", f"{w.what}: yours {said[0]}", w.what, said[1])
         s.stopped = "timeout"
         return
     if rule != "leaves":
@@ -811,12 +925,12 @@ def compared(s, w, sanitized, result):
     if rule == "load-answer" and w.rule == rule:
         lines = [f"{w.what}: yours loaded it, where the project's printed "
                  f"{theirs.out.decode(errors='replace').strip()!r}"]
-    elif rule == "answers" and w.feed is None:
-        small = one_word(w.pair, w.lst, theirs, ours)
-        lines = small or \
-            lines + differential.differing_lines(theirs, ours)[:4]
+    elif rule == "answers" and w.feed is None and \
+            not s.broken.get(rule, {}).get("small"):
+        small = small_case(s, rule, w.pair, w.lst, theirs, ours)
+        lines = small or lines + differential.differing_lines(theirs, ours)
     elif rule in ("answers", "size"):
-        lines += differential.differing_lines(theirs, ours)[:4]
+        lines += differential.differing_lines(theirs, ours)
     elif rule == "prints":
         s.printed.update(line for line in report.splitlines()[:3] if line)
     s.breaks(rule, "\n".join(lines + important(report, s)), w.what, report,
@@ -825,25 +939,68 @@ def compared(s, w, sanitized, result):
         s.stopped = rule
 
 
-def one_word(pair, lst, theirs, ours):
-    """A text of one word on which the pair still differs, from the first
-    line where their outputs do: the case in a few lines, or []."""
+def small_case(s, rule, pair, lst, theirs, ours):
+    """A list and a text of a few words on which the pair still differs by
+    rule, from the work's list and the words of the first line where the
+    outputs differ, written in the source's cases: the row's lines, or []
+    when no text of one word shows it."""
+    with open(lst, "rb") as f:
+        words = f.read()
     with tempfile.TemporaryDirectory(prefix="judge-word-") as folder:
-        with open(lst, "rb") as f:
-            words = f.read()
         for word in differential.first_words(theirs, ours):
-            a, b = pair.run(folder, words, word + b"\n")
-            if differential.compare(a, b, word + b"\n") is None:
+            text = word + b"\n"
+            a, b = pair.run(folder, words, text)
+            d = differential.compare(a, b, text)
+            if d is None or d[0] != rule:
                 continue
-            name = os.path.relpath(lst, ROOT) if lst.startswith(ROOT) \
-                else rel(lst)
-            listed = [word in o.out.splitlines() for o in (a, b)]
-            return [f"the list {name} and the text {show(word)}: yours "
-                    + ("lists it as misspelled, the project's does not"
-                       if listed[1] else
-                       "does not list it, the project's lists it as "
-                       "misspelled")]
+            # The list's words that the text's spell, in any case, often
+            # show it alone; the shrinking goes on from there or from the
+            # whole list.
+            asked = {w.lower() for w in text_words(text)}
+            focused = b"".join(w + b"\n" for w in words.split()
+                               if w.lower() in asked)
+            a, b = pair.run(folder, focused, text)
+            d = differential.compare(a, b, text)
+            start = focused if d is not None and d[0] == rule else words
+            shrunk, text = differential.shrink(pair, folder, start, text,
+                                               rule, CASE_SECONDS)
+            a, b = pair.run(folder, shrunk, text)
+            d = differential.compare(a, b, text)
+            if d is None or d[0] != rule:
+                shrunk = words
+                a, b = pair.run(folder, shrunk, text)
+                d = differential.compare(a, b, text) or (rule, "differs")
+            return case_lines(s, rule, pair, shrunk, text, d[1], a, b)
     return []
+
+
+def case_lines(s, rule, pair, words, text, sentence, theirs, ours):
+    """The lines of a row's case: the list and the text, written in
+    build-judge/cases/STEM/RULE/, what yours did on them, the command
+    that runs it again and the lines that differ."""
+    folder = os.path.join(HOME, "cases", s.stem, rule)
+    os.makedirs(folder, exist_ok=True)
+    paths = [works.write(os.path.join(folder, name), data)
+             for name, data in (("list", words), ("text", text))]
+    listed = len(words.split())
+    said = [f"{rel(paths[0])} ({plural(listed, 'word')}"
+            f"{': ' + show(words) if len(words) <= 40 else ''})",
+            f"{rel(paths[1])} ({plural(len(text_words(text)), 'word')}"
+            f"{': ' + show(text) if len(text) <= 40 else ''})"]
+    lines = [f"the list {said[0]} and the text {said[1]}: yours {sentence}",
+             "run again: " + shlex.join([rel(pair.ours)] +
+                                        [rel(p) for p in paths])]
+    if rule in ("answers", "size"):
+        lines += differential.differing_lines(theirs, ours)
+    return lines
+
+
+def plural(n, what):
+    return f"{n:,} {what}{'' if n == 1 else 's'}"
+
+
+def text_words(text):
+    return re.findall(rb"[A-Za-z']+", text)
 
 
 def guarded(s, w, result):
@@ -869,6 +1026,11 @@ def guarded(s, w, result):
         return
     elif rule is None:
         d = differential.compare(theirs, ours, w.text())
+        # A run that ends inside a call has been ended by it, whatever it
+        # printed before.
+        if d is None and ours.ended_in:
+            d = ("ends", f"ended the run inside {ours.ended_in}, with "
+                 f"status {ours.status}")
         if d is None:
             s.log.append((w.title(), "the same output and status as the "
                           "project's"))
@@ -882,18 +1044,27 @@ def guarded(s, w, result):
         lines[0] = f"{w.what}: {lines[0]}"
     else:
         lines = [f"{w.what}:"]
-    s.breaks(rule, "\n".join(lines + important(report, s)), w.what, report)
+    # A run that ended inside a call ended by that call's doing.
+    s.breaks(rule, "\n".join(lines + important(report, s)), w.what, report,
+             operation=ours.ended_in if rule == "ends" else None)
 
 
-def stuck(s, sanitized, lst, txt, feed=None):
-    """What the source's guarded run on the list and text was doing when
-    one of its calls was stopped at its bound: the operation, and the word
-    or the list; None when every call returned."""
-    _, ours, _, _ = guarded_pair(s, sanitized, s.pace).run_files(lst, txt,
-                                                                 feed=feed)
+def stuck(s, b, sanitized, lst, txt, feed=None):
+    """What the source's guarded run in build b on the list and text was
+    doing when one of its calls was stopped at its bound: the operation,
+    and the word or the list, and the report, whose stack in the sanitized
+    build names the line, the run being made again there for it; None
+    when every call returned."""
+    _, ours, _, _ = guarded_pair(s, b, s.pace).run_files(lst, txt, feed=feed)
     if not ours.hung:
         return None
-    return stopped_at(ours.err.decode(errors="replace"))
+    report = ours.err.decode(errors="replace")
+    if b is not sanitized:
+        _, again, _, _ = guarded_pair(s, sanitized, s.pace).run_files(
+            lst, txt, feed=feed)
+        if again.hung:
+            report += again.err.decode(errors="replace")
+    return stopped_at(report), report
 
 
 def guarded_pair(s, b, pace):
@@ -907,6 +1078,8 @@ def guarded_pair(s, b, pace):
                           env=sanitizer_env(b))
     p.pace = pace.slower(build_kind(b)) if pace else PROBE_PACE
     p.cap = s.cap
+    p.cache = PROJECT_RUNS
+    p.build = b
     return p
 
 
@@ -927,22 +1100,30 @@ def reported_rule(report, s):
     return None
 
 
-def traced(s, plain):
-    """One run under strace, for the files it writes anywhere and the
-    processes it starts."""
+def trace(s, plain):
+    """The system calls of one run under strace, for the files it writes
+    anywhere and the processes it starts: its lines, or None when strace
+    is missing."""
     if shutil.which("strace") is None:
+        return None
+    with tempfile.TemporaryDirectory(prefix="judge-trace-") as folder:
+        trace_file = os.path.join(folder, "trace")
+        program = f"{plain['folder']}/speller/speller_{s.stem}_timing_off"
+        differential.run_bounded(
+            ["strace", "-f", "-qq", "-o", trace_file, "-e",
+             "trace=%file,%process", program, LARGE, SHORT],
+            max(FLOOR, 60.0), cwd=folder)
+        with open(trace_file, errors="replace") as f:
+            return f.read().splitlines()
+
+
+def traced(s, lines):
+    """The rows of what the run under strace did: files written, processes
+    started."""
+    if lines is None:
         s.log.append(("strace", "not installed: files written outside the "
                       "working folder were not looked for"))
         return
-    with tempfile.TemporaryDirectory(prefix="judge-trace-") as folder:
-        trace = os.path.join(folder, "trace")
-        program = f"{plain['folder']}/speller/speller_{s.stem}_timing_off"
-        differential.run_bounded(
-            ["strace", "-f", "-qq", "-o", trace, "-e",
-             "trace=%file,%process", program, LARGE, SHORT],
-            max(FLOOR, 60.0), cwd=folder)
-        with open(trace, errors="replace") as f:
-            lines = f.read().splitlines()
     done = []
     for line in lines:
         call = re.match(r"\d+ +(\w+)\((.*)\) += (-?\d+)", line)
@@ -969,44 +1150,100 @@ def traced(s, plain):
                  "yours " + "; ".join(unique[:4]), "a run under strace")
 
 
-def run_tests(b, preset, what, sources, budget):
-    """The suite's tests of the sources in the build, each bounded, in a
-    scratch folder that the judge removes: the cases of ctest's JUnit
-    report and the bound, or None and why there are none."""
-    env = dict(os.environ)
-    env.update(test_environment(preset))
-    # valgrind's runs load a long list twice, at valgrind's pace, which
-    # may be a hundred times a dictionary's own: for a source whose load
-    # is slow, as much of the large list as the slowest such source can
-    # load so within the budget.
-    fits = {s: s.pace.list_fitting("plain", budget / VALGRIND_LOADS)
-            for s in sources if s.pace}
-    slow = [s for s, words in fits.items() if words < s.pace.large]
-    if b["name"] == "plain" and slow:
-        words = min(fits[s] for s in slow)
-        env["VALGRIND_LONG_LIST"] = works.first_words(
-            os.path.join(HOME, "work"), LARGE, words)
-        env["VALGRIND_SLOW"] = " ".join(
-            f"speller_{s.stem}{kind}" for s in slow
-            for kind in ("", "_timing_off"))
-        for s in slow:
+class Suites:
+    """The tests that hold for any dictionary, for each source in each
+    build, run beside the judge's own runs, a ctest for each in a session
+    of its own, so that the tests of a source whose own runs broke a rule
+    can be stopped."""
+
+    def __init__(self, sources, builds, budget, progress):
+        self.sources, self.builds = sources, builds
+        self.budget, self.progress = budget, progress
+        self.jobs = [(s, preset) for s in sources for preset, _ in BUILDS]
+        # Processors for each ctest, of those the other runs leave.
+        self.each = max(1, differential.PROCESSORS // (2 * len(self.jobs)))
+        self.pool = concurrent.futures.ThreadPoolExecutor(
+            max(1, min(len(self.jobs), differential.PROCESSORS)))
+        self.sessions = {}  # the stem: the sessions of its ctests
+        self.stopped = set()
+        self.lock = threading.Lock()
+        self.runs = {}
+        progress.part("tests", len(self.jobs))
+
+    def start(self):
+        self.runs = {job: self.pool.submit(self.run, *job)
+                     for job in self.jobs}
+
+    def wait(self):
+        self.pool.shutdown(wait=True)
+
+    def stop(self, s):
+        """Stops the source's tests, now and any that start later."""
+        with self.lock:
+            self.stopped.add(s.stem)
+            for sid in self.sessions.get(s.stem, []):
+                differential.kill_session(sid)
+
+    def results(self, s):
+        """(the build's name, (cases, why, bound)) of each build whose
+        tests of the source ended."""
+        return [(dict(BUILDS)[preset], self.runs[(s, preset)].result())
+                for preset, _ in BUILDS
+                if self.runs[(s, preset)].result() is not None]
+
+    def run(self, s, preset):
+        """The source's tests in the build, each bounded, in a scratch
+        folder that goes with them: the cases of ctest's JUnit report and
+        the bound, or None and why there are none; None when stopped."""
+        if s.stem in self.stopped:
+            self.progress.tick("tests")
+            return None
+        b = self.builds[preset]
+        env = dict(os.environ)
+        env.update(test_environment(preset))
+        # valgrind's runs load a long list twice, at valgrind's pace, which
+        # may be a hundred times a dictionary's own: for a source whose
+        # load is slow, as much of the large list as it can load so
+        # within the budget.
+        words = s.pace.list_fitting("plain", self.budget / VALGRIND_LOADS)
+        if b["name"] == "plain" and words < s.pace.large:
+            env["VALGRIND_LONG_LIST"] = works.first_words(
+                os.path.join(HOME, "work"), LARGE, words)
+            env["VALGRIND_SLOW"] = f"speller_{s.stem} " \
+                f"speller_{s.stem}_timing_off"
             s.notes.append(f"valgrind's runs in the tests loaded the first "
                            f"{words:,} words of the large list, which its "
                            "load can end within the budget")
-    with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
-        env["TMPDIR"] = scratch
-        junit = os.path.join(scratch, "tests.xml")
-        pattern = "^(" + "|".join(s.stem for s in sources) + r")\."
-        bound = round(max(test_bound(s, build_kind(b)) for s in sources))
-        _, out = followed(
-            ["ctest", "--test-dir", b["folder"], "-R", pattern,
-             "-j", str(os.cpu_count() or 1), "--timeout", str(bound),
-             "--output-junit", junit],
-            re.compile(r"^ *(\d+)/(\d+) Test +#"), f"tests run, {what}",
-            env=env)
-        if not os.path.exists(junit):
-            return None, "ctest wrote no results: " + tail(out, 5), bound
-        return list(ET.parse(junit).getroot().iter("testcase")), "", bound
+        bound = round(test_bound(s, build_kind(b)))
+        with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
+            env["TMPDIR"] = scratch
+            junit = os.path.join(scratch, "tests.xml")
+            part = f"tests {s.stem} {preset}"
+
+            def started(child):
+                with self.lock:
+                    self.sessions.setdefault(s.stem, []).append(child.pid)
+                    if s.stem in self.stopped:
+                        differential.kill_session(child.pid)
+
+            def counted(line):
+                m = re.match(r"^ *(\d+)/(\d+) Test +#", line)
+                if m:
+                    self.progress.tick("tests", int(m.group(1)) /
+                                       int(m.group(2)), part)
+
+            _, out = followed(
+                ["ctest", "--test-dir", b["folder"], "-R",
+                 f"^{re.escape(s.stem)}\\.", "-j", str(self.each),
+                 "--timeout", str(bound), "--output-junit", junit],
+                counted, env=env, started=started)
+            self.progress.tick("tests", 1.0, part)
+            if s.stem in self.stopped:
+                return None
+            if not os.path.exists(junit):
+                return None, "ctest wrote no results: " + tail(out, 5), bound
+            return list(ET.parse(junit).getroot().iter("testcase")), "", \
+                bound
 
 
 def test_bound(s, build):
@@ -1028,7 +1265,7 @@ def judge_tests(cases, why, bound, what, sources):
             s.breaks("build", why, f"ctest, {what}")
         return
     for s in sources:
-        ran, skipped = 0, []
+        ran, failed, skipped = 0, 0, []
         for case in cases:
             name = case.get("name")
             if not name.startswith(s.stem + "."):
@@ -1047,6 +1284,7 @@ def judge_tests(cases, why, bound, what, sources):
             ran += 1
             if case.get("status") == "run" and case.find("failure") is None:
                 continue
+            failed += 1
             s.log.append((f"{test}, {what}", out))
             timed_out = re.search(r"Timeout|timed? ?out", out) or \
                 float(case.get("time") or 0) >= bound - 1
@@ -1056,8 +1294,9 @@ def judge_tests(cases, why, bound, what, sources):
                          if rule == "timeout" else
                          "\n".join([test] + important(out, s)))
             s.breaks(rule, case_text, f"{family(test)} ({what})", out)
-        s.log.append((f"the tests, {what}", f"{ran} ran; skipped: "
-                      + ("; ".join(skipped) or "none")))
+        s.log.append((f"the tests, {what}", f"{ran} ran, {failed} of "
+                      "them failed; skipped: " + ("; ".join(skipped) or
+                                                 "none")))
         if ran == 0:
             s.breaks("build", f"none of its tests ran, {what}", "ctest")
 
@@ -1104,10 +1343,10 @@ def test_environment(name):
     return env
 
 
-def timed(sources, plain, args):
+def timed(sources, plain, args, picture):
     """Each source's timing rows against the project's (judge/timing.py),
     on as much of the Bible as the slowest source's rounds can time within
-    the budget, or why there are none."""
+    the budget, drawn in picture, or why there are none."""
     folder = f"{plain['folder']}/speller"
     rounds = args.rounds
     with open(BIBLE, "rb") as f:
@@ -1143,15 +1382,14 @@ def timed(sources, plain, args):
                                         words, LARGE, bible, rounds, say)
     except timing_rows.measure.Failed as e:
         return {"failed": str(e)}
-    picture = os.path.join(HOME, "timing.png")
     timing_rows.draw(rows, picture)
     return {"rows": rows, "picture": picture, "rounds": rounds}
 
 
 def report(sources, timing, args, status, seconds):
     """One line for each source, one row for each broken rule, within
-    WIDTH columns; the whole of it, with every test's output, in
-    report.md, and the verdicts in JSON where asked."""
+    the terminal's width; the whole of it, with the output of each failed
+    test, in report.md, and the verdicts in JSON where asked."""
     out = []
     for s in sources:
         n = len(s.broken)
@@ -1166,7 +1404,7 @@ def report(sources, timing, args, status, seconds):
             out += wrapped("  note: ", note)
         for rule, entry in s.broken.items():
             out += wrapped(f"  {rule}: ", RULES[rule])
-            for i, line in enumerate(entry["case"].splitlines()[:8]):
+            for i, line in enumerate(entry["case"].splitlines()[:12]):
                 out += wrapped("    case: " if i == 0 else "      ", line)
             if entry["place"]:
                 out += wrapped("    place: ", entry["place"])
@@ -1174,13 +1412,13 @@ def report(sources, timing, args, status, seconds):
             more = f"; and {len(seen) - 3} more" if len(seen) > 3 else ""
             out += wrapped("    seen by: ", "; ".join(seen[:3]) + more)
         if s.stopped:
-            out += wrapped("  ", "the tests that hold for any dictionary did "
-                           "not run, since they would repeat a run that "
-                           + ("hung" if s.stopped == "timeout" else
-                              "left something behind"))
+            out += wrapped("  ", "the tests that hold for any dictionary "
+                           "were stopped, since they would repeat a run "
+                           "that " + ("hung" if s.stopped == "timeout" else
+                                      "left something behind"))
         elif s.broken and s.built:
-            out += wrapped("  ", "the tests that hold for any dictionary did "
-                           "not run: its own runs had broken a rule")
+            out += wrapped("  ", "the tests that hold for any dictionary "
+                           "are set aside: its own runs had broken a rule")
     if timing.get("failed"):
         out += wrapped("timing: ", "the timing stopped: " + timing["failed"])
     if timing.get("rows"):
@@ -1190,8 +1428,9 @@ def report(sources, timing, args, status, seconds):
     md = os.path.join(HOME, "report.md")
     out.append("")
     out.append("every rule holds" if status == 0 else "a rule fails")
-    out += wrapped("", f"the whole report, with every test's output: "
-                   f"{rel(md)} ({seconds:.0f} s, fuzz seed {args.seed})")
+    out += wrapped("", "the whole report, with the output of each failed "
+                   f"test: {rel(md)} ({seconds:.0f} s, fuzz seed "
+                   f"{args.seed})")
     print("\n".join(out))
     with open(md, "w") as f:
         f.write(f"# The judge's report\n\nfuzz seed {args.seed}, "
@@ -1223,9 +1462,7 @@ def report(sources, timing, args, status, seconds):
 
 
 def wrapped(head, text):
-    return textwrap.wrap(text, WIDTH, initial_indent=head,
-                         subsequent_indent=" " * len(head),
-                         break_on_hyphens=False) or [head]
+    return terminal.wrapped(head, text)
 
 
 def important(report, s):
@@ -1279,45 +1516,85 @@ def reap():
                 pass
 
 
-def followed(argv, counter, done_what, env=None):
-    """Runs argv, its output read as it comes, where counter finds lines
-    "N of M" done; says how far it has come at most every TICK seconds.
-    Its exit status and its whole output."""
-    ticker = Ticker(done_what)
+def followed(argv, on_line, env=None, started=None):
+    """Runs argv in a session of its own, handing on_line each line of its
+    output as it comes, and started the child once it runs.  Its exit
+    status and its whole output."""
     lines = []
     with subprocess.Popen(argv, cwd=ROOT, env=env, stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, text=True,
-                          errors="replace") as child:
+                          errors="replace", start_new_session=True) as child:
+        if started:
+            started(child)
         for line in child.stdout:
             lines.append(line)
-            m = counter.match(line)
-            if m:
-                ticker.tick(int(m.group(1)), int(m.group(2)))
+            on_line(line)
     return child.returncode, "".join(lines)
 
 
-class Ticker:
-    """Says, at most every TICK seconds, how much of a long step is done
-    and about how long is left, from the pace so far."""
+class Progress:
+    """Says, at most every TICK seconds, how far the parts of a long step
+    have come and about how long is left: the longest of what each part's
+    pace so far foretells, and of the least seconds the step lasts.  An
+    estimate never grows while work ends, but for a line that says that
+    the work is slower than foreseen."""
 
-    def __init__(self, what):
-        self.what = what
-        self.start = self.said = time.monotonic()
+    def __init__(self, least=0.0):
+        self.began = self.said = time.monotonic()
+        self.least = least
+        self.parts = {}  # name: [total, whole units done, {key: fraction}]
+        self.left = None  # the estimate last said
+        self.lock = threading.Lock()
 
-    def tick(self, done, total, more=0.0):
-        """done of total units, and more seconds beyond them that are
-        known in advance."""
+    def part(self, name, total):
+        self.parts[name] = [total, 0, {}]
+
+    def tick(self, name, fraction=None, key=None):
+        """A unit of the part done, or the fraction of the unit key."""
+        with self.lock:
+            part = self.parts[name]
+            if key is None:
+                part[1] += 1
+            else:
+                part[2][key] = fraction
+            self.say()
+
+    def count(self, name, done, total):
+        """done of total units of the part, as the work counts them."""
+        with self.lock:
+            self.parts[name] = [total, done, {}]
+            self.say()
+
+    def say(self):
         now = time.monotonic()
-        if now - self.said < TICK or not done or done >= total:
+        if now - self.said < TICK:
             return
-        self.said = now
-        left = (now - self.start) / done * (total - done) + more
-        say(f"         {done} of {total} {self.what}, about {left:.0f} s "
-            "left")
+        ran = now - self.began
+        shown, lefts = [], [self.least - ran]
+        for name, (total, whole, fractions) in self.parts.items():
+            done = whole + sum(fractions.values())
+            if done >= total:
+                continue
+            shown.append(f"{name} {done:.0f} of {total}" if not fractions
+                         else f"{name} {100 * done / total:.0f}%")
+            lefts.append(ran / done * (total - done) if done else 0)
+        if not shown:
+            return
+        raw = max(lefts)
+        words = "; ".join(shown)
+        if self.left is not None:
+            allowed = self.left - (now - self.said)
+            if raw > allowed + max(TICK, allowed / 4):
+                words += ", slower than foreseen"
+            else:
+                raw = max(1.0, min(raw, allowed))
+        self.said, self.left = now, raw
+        say(f"         {words}: about {raw:.0f} s left")
 
 
 def step(start, what):
-    say(f"[{time.monotonic() - start:4.0f} s] {what}")
+    say("\n".join(terminal.wrapped(
+        f"[{time.monotonic() - start:4.0f} s] ", what)))
 
 
 def say(text):

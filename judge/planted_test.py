@@ -22,7 +22,8 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BREAKS = re.compile(r"^// Breaks: (\S+)$")
 FAULT_HERE = re.compile(r"// fault here$")
-PLACE = re.compile(r"^(.+?):(\d+)(?: |$)")
+# A line, or the lines of a definition: FILE:LINE or FILE:FIRST-LAST.
+PLACE = re.compile(r"^(.+?):(\d+)(?:-(\d+))?(?: |$)")
 
 
 def planted(path):
@@ -59,8 +60,11 @@ def misjudged(source, rule, marks, entry):
     found = PLACE.match(place)
     if marks and not place:
         return f"{rule} given no place, not line {sorted(marks)}"
-    if marks and not (found and found.group(1) == source and
-                      int(found.group(2)) in marks):
+    lines = set()
+    if found and found.group(1) == source:
+        first = int(found.group(2))
+        lines = set(range(first, int(found.group(3) or first) + 1))
+    if marks and not lines & marks:
         return f"{rule} placed at {place}, not at {source}:{sorted(marks)}"
     return ""
 

@@ -2,6 +2,7 @@
 the pace of a dictionary, from which the judge tells how much of that work
 it can finish within its budget."""
 
+import hashlib
 import math
 import os
 import random
@@ -63,9 +64,37 @@ def write(path, data):
 
 
 def made(folder, large, bible):
-    """The work files, made in folder from the large list and the Bible:
-    their paths by name."""
+    """The work files, made in folder from the large list and the Bible,
+    unless a stamp there says that they were made from the same files by
+    the same code: their paths by name."""
     os.makedirs(folder, exist_ok=True)
+    paths = {name: os.path.join(folder, file) for name, file in (
+        ("empty", "empty"), ("long", "long"), ("long text", "long-text"),
+        ("shuffled", "shuffled"), ("probe", "probe"),
+        ("probe list", f"large-{PROBE_LIST_WORDS}"), ("misses", "misses"),
+        ("absent", "no-such-list"))}
+    stamp = os.path.join(folder, "stamp")
+    with open(__file__, "rb") as f:
+        made_by = hashlib.sha256(f.read())
+    for path in (large, bible):
+        st = os.stat(path)
+        made_by.update(f"{path} {st.st_size} {st.st_mtime_ns}".encode())
+    try:
+        with open(stamp) as f:
+            if f.read() == made_by.hexdigest() and all(
+                    os.path.exists(p) for n, p in paths.items()
+                    if n != "absent"):
+                return paths
+    except OSError:
+        pass
+    made = make(folder, large, bible)
+    assert made == paths
+    write(stamp, made_by.hexdigest().encode())
+    return made
+
+
+def make(folder, large, bible):
+    """The work files of made, made."""
     with open(large, "rb") as f:
         listed = f.read()
     with open(bible, "rb") as f:

@@ -8,7 +8,7 @@ python=/usr/bin/python3
 case "${1:-}" in
   "" | -h | --help)
     if [ -x "$python" ]; then
-      exec "$python" "$root/judge/judge.py" --help
+      exec "$python" -B "$root/judge/judge.py" --help
     fi
     echo "usage: sh script/dictionary.sh [--install | [OPTION...] SOURCE...]"
     echo "(python3 is not installed: sh script/dictionary.sh --install)"
@@ -22,4 +22,4 @@ esac
 sh "$root/script/install.sh" cmake ninja-build g++ clang libclang-rt-dev \
   llvm libgtest-dev valgrind strace time python3 python3-matplotlib >&2
 [ "$1" != --install ] || exit 0
-exec "$python" "$root/judge/judge.py" "$@"
+exec "$python" -B "$root/judge/judge.py" "$@"
