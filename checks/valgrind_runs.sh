@@ -64,37 +64,39 @@ expect_out() {
   fi
 }
 
-cd "$root" || exit 1
+# The runs work in a scratch folder, so that a dictionary that writes a file
+# writes none in the tree.
+mkdir "$scratch/run" && cd "$scratch/run" || exit 1
 # The fault library reports the descriptors a run left open; it leaves
 # valgrind's launcher alone.
 export LD_PRELOAD="$fault_library"
 for speller in "$timing_on" "$timing_off"; do
   export FAULT_ONLY_IN="${speller##*/}"
-  long_list=dictionaries/large
+  long_list=$root/dictionaries/large
   case " ${VALGRIND_SLOW:-} " in
     *" ${speller##*/} "*) long_list=$VALGRIND_LONG_LIST ;;
   esac
-  check "$speller: the short text with words in the first and last buckets" 0 "$speller" testing/speller/edge_buckets texts/short.txt
-  check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" texts/short.txt
+  check "$speller: the short text with words in the first and last buckets" 0 "$speller" "$root/testing/speller/edge_buckets" "$root/texts/short.txt"
+  check "$speller: the short text with an empty dictionary" 0 "$speller" "$scratch/empty" "$root/texts/short.txt"
   # A release that misses what only a long list makes, such as a table
   # grown past its first size, leaks here alone.
-  check "$speller: the short text with the large list" 0 "$speller" "$long_list" texts/short.txt
+  check "$speller: the short text with the large list" 0 "$speller" "$long_list" "$root/texts/short.txt"
   check "$speller: no argument" 1 "$speller"
   # A failed load may leave what it stored until the exit, still reachable.
   leaks=definite,indirect,possible
-  check "$speller: a dictionary that cannot be opened" 1 "$speller" "$scratch/absent" texts/short.txt
-  check "$speller: a dictionary that cannot be read" 1 "$speller" "$scratch" texts/short.txt
+  check "$speller: a dictionary that cannot be opened" 1 "$speller" "$scratch/absent" "$root/texts/short.txt"
+  check "$speller: a dictionary that cannot be read" 1 "$speller" "$scratch" "$root/texts/short.txt"
   expect_out "$speller: a dictionary that cannot be read" "Could not load $scratch."
   leaks=all
-  check "$speller: a text that cannot be opened" 1 "$speller" testing/speller/edge_buckets "$scratch/absent"
-  check "$speller: a text that cannot be read" 1 "$speller" testing/speller/edge_buckets "$scratch"
-  cp texts/short.txt "$scratch/text"
+  check "$speller: a text that cannot be opened" 1 "$speller" "$root/testing/speller/edge_buckets" "$scratch/absent"
+  check "$speller: a text that cannot be read" 1 "$speller" "$root/testing/speller/edge_buckets" "$scratch"
+  cp "$root/texts/short.txt" "$scratch/text"
   output=$scratch/text
-  check "$speller: a text that is its own output" 1 "$speller" testing/speller/edge_buckets "$scratch/text"
+  check "$speller: a text that is its own output" 1 "$speller" "$root/testing/speller/edge_buckets" "$scratch/text"
   output=$scratch/fifo
-  check "$speller: a dictionary that is its own output" 1 "$speller" "$scratch/fifo" texts/short.txt
+  check "$speller: a dictionary that is its own output" 1 "$speller" "$scratch/fifo" "$root/texts/short.txt"
   output=/dev/full
-  check "$speller: output lost" 1 "$speller" testing/speller/edge_buckets texts/kjv.txt
+  check "$speller: output lost" 1 "$speller" "$root/testing/speller/edge_buckets" "$root/texts/kjv.txt"
   output=$scratch/out
 done
 unset FAULT_ONLY_IN LD_PRELOAD
@@ -111,7 +113,7 @@ for speller in "$timing_on" "$timing_off"; do
     export LD_PRELOAD="$fault_library" FAULT_ONLY_IN="${speller##*/}" \
       FAULT_MALLOC_AT=2
     leaks=definite,indirect,possible
-    check "$speller: an allocation of the load failing" 1 "$speller" "$scratch/dict" texts/short.txt
+    check "$speller: an allocation of the load failing" 1 "$speller" "$scratch/dict" "$root/texts/short.txt"
     expect_out "$speller: an allocation of the load failing" "Could not load $scratch/dict."
     exit $status
   ) || status=1
@@ -119,7 +121,7 @@ done
 # The failing-unload dictionary stores no word of the list it is given, so
 # its unload, which fails, leaves nothing allocated.
 for speller in "$failing_on" "$failing_off"; do
-  check "$speller: unload failing" 1 "$speller" "$scratch/dict" texts/short.txt
+  check "$speller: unload failing" 1 "$speller" "$scratch/dict" "$root/texts/short.txt"
 done
 printf '12\n' > "$scratch/height"
 input=$scratch/height
