@@ -8,9 +8,10 @@ benchmark, says why it measures so.
 import os
 import signal
 import statistics
-import sys
 import tempfile
 import time
+
+import terminal
 
 # No run of a whole program takes near this on any machine it is timed on.
 RUN_BOUND = 300
@@ -176,8 +177,7 @@ class Progress:
     def __init__(self, groups, rounds, say=None):
         self.left = sum(g.estimate * rounds[g.name] for g in groups)
         self.spent = self.expected = 0.0
-        self.say = say or (lambda text: print(text, file=sys.stderr,
-                                              flush=True))
+        self.say = say or terminal.say
 
     def show(self, group, i, rounds):
         scale = self.spent / self.expected if self.expected else 1.0

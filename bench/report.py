@@ -1,18 +1,17 @@
 """The benchmark's report: its targets and verdicts, the rows of each
 group from its measured rounds, the breakdown drawn, and the table with
-its notes and stamp.  bench/run.py measures (bench/measure.py) and hands
-the groups here.
+its notes and stamp, in Markdown for the results file and in plain columns
+for the terminal.  bench/run.py measures (bench/measure.py) and hands the
+groups here.
 """
 
+import collections
+import dataclasses
+import re
 import statistics
 
-# Imported here rather than where the picture is drawn, so that a machine
-# without matplotlib learns it at once, not after the whole run.
-import matplotlib
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
-
-from measure import Ratio  # noqa: E402
+import terminal
+from measure import Ratio
 
 PROJECTS = "the project's"
 
@@ -63,27 +62,54 @@ TARGETS = {
     "stairgen/putchar": at_most(1.05),
 }
 
-# A row names its group, within whose rounds alone its ratio holds
-# (MAINTAINING.md, The benchmark).
+
+@dataclasses.dataclass(frozen=True)
+class Row:
+    """A row of the table, its cells as they are shown: its group, within
+    whose rounds alone its ratio holds (MAINTAINING.md, The benchmark), what
+    it measures, its figure and what that is set against, their ratio over
+    the rounds with its spread, and its target with the verdict against it,
+    or why the verdict is withheld.  A part of a run within the noise
+    (noise) shows no figure."""
+    group: str
+    what: str
+    figure: str = ""
+    against: str = ""
+    ratio: str = ""
+    spread: str = ""
+    rounds: str = ""
+    target: str = ""
+    met: str = ""
+    withheld: str = ""
+    noise: bool = False
+
+
 def row(group, what, figure, against="", ratio=None, key=None):
-    cells = ("", "", "") if ratio is None else (
-        f"{ratio.median:.2f}", f"{ratio.q1:.2f} to {ratio.q3:.2f}",
-        str(len(ratio.values)))
+    cells = {} if ratio is None else {
+        "ratio": f"{ratio.median:.2f}",
+        "spread": f"{ratio.q1:.2f} to {ratio.q3:.2f}",
+        "rounds": str(len(ratio.values))}
     target, met = TARGETS[key] if key else ("", None)
-    return (group, what, figure, against) + cells + (
-        target, met(ratio) if met else "")
+    return Row(group, what, figure, against, target=target,
+               met=met(ratio) if met else "", **cells)
 
 
 AA = "A/A: a copy of timed speller, the Bible"
+QUICK = ("A quick pass judges nothing: its rounds are too few for its "
+         "figures to mean anything, so no row says whether it meets its "
+         "target.")
 
 
-def ruled(rows):
+def ruled(rows, quick=False):
     """The rows with every verdict but the A/A row's withheld when that row
     missed its band, or when the run has none, since the noise that it
-    measures then may outweigh any other row's margin; and what the run
-    says of it, or None where the verdicts stand."""
-    noise = next((r[-1] for r in rows if r[1] == AA), None)
-    if noise == "yes" or not any(r[-2] and r[1] != AA for r in rows):
+    measures then may outweigh any other row's margin, and with none at
+    all after a quick pass; and what the run says of it, or None where the
+    verdicts stand."""
+    if quick:
+        return [dataclasses.replace(r, met="") for r in rows], QUICK
+    noise = next((r.met for r in rows if r.what == AA), None)
+    if noise == "yes" or not any(r.target and r.what != AA for r in rows):
         return rows, None
     if noise:
         why, note = "A/A out of band", (
@@ -95,8 +121,8 @@ def ruled(rows):
             "No verdicts: the breakdown group, which holds the A/A row, did "
             "not run, so nothing measured the machine's noise; add "
             "breakdown to --groups to have them.")
-    return [r[:-1] + (f"no verdict: {why}",) if r[-2] and r[1] != AA else r
-            for r in rows], note
+    return [dataclasses.replace(r, withheld=why)
+            if r.target and r.what != AA else r for r in rows], note
 
 
 def seconds(t):
@@ -104,8 +130,7 @@ def seconds(t):
 
 
 REST = "the rest, the parts slowing each other"
-NEGATIVE_REST = ("below zero: the parts, each measured alone, add up to "
-                 "more than the whole run")
+NOISE = "within the noise"
 
 
 def run_parts(name, checks, printing):
@@ -122,6 +147,25 @@ def run_parts(name, checks, printing):
     return parts
 
 
+def part_rows(group, run_name, total, shares):
+    """The rows of the parts of a run, from each part's share over the
+    rounds, and what the figure draws of them: a part whose spread reaches
+    below zero is within the noise, and says so rather than show a figure
+    that no round can tell from nothing (None where it is drawn)."""
+    rows, drawn = [], {"whole run": total}
+    for part, share in shares.items():
+        what = f"{run_name} speller, the Bible: {part}"
+        if share.q1 < 0:
+            drawn[part] = None
+            rows.append(Row(group, f"{what}: {NOISE}",
+                            rounds=str(len(share.values)), noise=True))
+            continue
+        drawn[part] = share.median * total
+        rows.append(row(group, what, seconds(share.median * total),
+                        f"share of {seconds(total)}", share))
+    return rows, drawn
+
+
 def breakdown(r, measured):
     """Where a Bible run spends its time, and how close speller comes to
     its floors.  Returns the rows and the parts of each run, for the
@@ -132,23 +176,13 @@ def breakdown(r, measured):
              for name in ("timed", "untimed")}
     rows, drawn = [], {}
     for run_name, its_parts in parts.items():
-        total = r.median(run_name)
-        drawn[run_name] = {"whole run": total}
-        for part, time_of in its_parts.items():
-            share = r.per_round(lambda t: time_of(t) / t[run_name])
-            drawn[run_name][part] = share.median * total
-            rows.append(row(r.name,
-                            f"{run_name} speller, the Bible: {part}",
-                            seconds(share.median * total),
-                            f"share of {seconds(total)}", share))
-        rest = r.per_round(lambda t: 1 - sum(
+        shares = {part: r.per_round(lambda t: time_of(t) / t[run_name])
+                  for part, time_of in its_parts.items()}
+        shares[REST] = r.per_round(lambda t: 1 - sum(
             f(t) for f in its_parts.values()) / t[run_name])
-        drawn[run_name][REST] = rest.median * total
-        note = f" ({NEGATIVE_REST})" if rest.median < 0 else ""
-        rows.append(row(r.name,
-                        f"{run_name} speller, the Bible: {REST}{note}",
-                        seconds(rest.median * total),
-                        f"share of {seconds(total)}", rest))
+        its_rows, drawn[run_name] = part_rows(r.name, run_name,
+                                              r.median(run_name), shares)
+        rows += its_rows
 
     floors = [
         ("timed speller, the Bible", "timed",
@@ -236,10 +270,11 @@ def memory(r, stems, words):
                                  "bytes")}
 
     def shown(values, unit):
+        """The median of values with its unit, and their spread."""
         spread = Ratio(values)
         digits = 1 if unit == "bytes" else 0
-        return (f"{spread.median:.{digits}f} {unit} ({spread.q1:.{digits}f} "
-                f"to {spread.q3:.{digits}f}, {len(values)} rounds)")
+        return (f"{spread.median:.{digits}f} {unit}",
+                f"{spread.q1:.{digits}f} to {spread.q3:.{digits}f}")
 
     rows = []
     ours = figures(PROJECTS)
@@ -248,12 +283,15 @@ def memory(r, stems, words):
         for figure, (values, unit) in figures(label).items():
             what = (f"untimed {name}, the Bible with the large list "
                     f"({words[label]} words): {figure}")
+            median, spread = shown(values, unit)
             if label == PROJECTS:
-                rows.append(row(r.name, what, shown(values, unit)))
+                rows.append(Row(r.name, what, median, spread=spread,
+                                rounds=str(len(values))))
                 continue
             theirs = ours[figure][0]
-            rows.append(row(r.name, what, shown(values, unit),
-                            f"{PROJECTS} {shown(theirs, unit)}",
+            rows.append(row(r.name, what, f"{median} ({spread})",
+                            "{} {} ({})".format(PROJECTS,
+                                                *shown(theirs, unit)),
                             Ratio([a / b for a, b in zip(values, theirs)])))
     return rows
 
@@ -295,28 +333,32 @@ def stairs(r, height):
 
 def draw(drawn, totals, path):
     """One stacked bar per run of speller, the figures of the table's rows
-    from the bottom up, a rest below zero drawn below the axis, and a mark
-    at the whole run; the peers' whole runs beside them.  A bar far taller
-    than the others is cut, its figure written on it."""
+    from the bottom up, and a mark at the whole run; the peers' whole runs
+    beside them.  A part within the noise (None) is not drawn, and its
+    label says so.  A bar far taller than the others is cut, its figure
+    written on it."""
+    # Here rather than at the top, so that the report's tables and
+    # bench/run.py --help need no matplotlib.
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
     labels = [f"{n} speller" for n in drawn] + list(totals)
     parts = []
     for run_parts in drawn.values():
         parts += [p for p in run_parts if p not in parts and p != "whole run"]
     fig, ax = plt.subplots(figsize=(11, 4.5))
     bottoms = [0.0] * len(labels)
-    lowest = 0.0
     for part in parts:
-        heights = [drawn[n].get(part, 0.0) for n in drawn] + [0.0] * len(totals)
-        if part == REST and any(h < 0 for h in heights):
-            below_axis = [min(h, 0.0) for h in heights]
-            ax.bar(labels, below_axis, color="white", edgecolor="black",
-                   hatch="//", label=f"the rest, {NEGATIVE_REST}")
-            lowest = min(below_axis)
-            heights = [max(h, 0.0) for h in heights]
-            if not any(heights):
-                continue
-        ax.bar(labels, heights, bottom=bottoms,
-               label=REST if part == REST else part)
+        figures = [drawn[n][part] for n in drawn if part in drawn[n]]
+        heights = [drawn[n].get(part) or 0.0 for n in drawn] + \
+            [0.0] * len(totals)
+        label = part
+        if None in figures:
+            label += (f": {NOISE}, not drawn" if set(figures) == {None} else
+                      f" (not drawn where {NOISE})")
+        ax.bar(labels, heights, bottom=bottoms, label=label,
+               **({"color": "none"} if not any(heights) else {}))
         bottoms = [b + h for b, h in zip(bottoms, heights)]
     peer_heights = [0.0] * len(drawn) + list(totals.values())
     ax.bar(labels, peer_heights, color="grey", label="peer, whole run")
@@ -327,8 +369,7 @@ def draw(drawn, totals, path):
                zip(bottoms, peer_heights, wholes + list(totals.values()))]
     second, tallest = sorted(heights)[-2:]
     top = 1.25 * second if tallest > 2 * second else 1.05 * tallest
-    ax.set_ylim(1.2 * lowest, top)
-    ax.axhline(0, color="black", linewidth=0.8)
+    ax.set_ylim(0, top)
     for x, height in enumerate(heights):
         if height > top:
             ax.text(x, 0.95 * top, f"{height:.2f} s", ha="center",
@@ -341,23 +382,97 @@ def draw(drawn, totals, path):
     fig.savefig(path, dpi=100)
 
 
-def table(rows, withheld, stamp):
-    """The Markdown table of the rows, with its notes and the stamp."""
+ALONE = ("Each group measures its own figures, in rounds interleaved with "
+         "those it compares them with, so one program timed in two groups "
+         "reads a figure in each; a ratio holds within its group.")
+NOISY = (f"A part {NOISE} is one whose share of its run reaches below zero "
+         "over the rounds: the other parts, each measured alone, add up to "
+         "about the whole run or more, so what is left of it is too small "
+         "to tell from nothing.")
+
+
+def notes(rows, said):
+    """The notes under the table: what every run says, what it said of its
+    verdicts (said, or None), and what a part within the noise means where
+    there is one."""
+    return [ALONE] + ([said] if said else []) + (
+        [NOISY] if any(r.noise for r in rows) else [])
+
+
+def verdict(r):
+    return f"no verdict: {r.withheld}" if r.withheld else r.met
+
+
+def markdown(rows, notes, stamp):
+    """The Markdown table of the rows, with its notes and the stamp, for the
+    results file; a column that no row fills is left out."""
     head = ("group", "what", "figure", "against", "ratio", "spread (IQR)",
             "rounds", "target", "met")
-    lines = ["| " + " | ".join(head) + " |",
-             "|" + "|".join(" --- " for _ in head) + "|"]
-    lines += ["| " + " | ".join(r) + " |" for r in rows]
-    notes = ["Each group measures its own figures, in rounds interleaved "
-             "with those it compares them with, so one program timed in two "
-             "groups reads a figure in each; a ratio holds within its group."]
-    if withheld:
-        notes.append(withheld)
+    cells = [(r.group, r.what, r.figure, r.against, r.ratio, r.spread,
+              r.rounds, r.target, verdict(r)) for r in rows]
+    kept = [i for i in range(len(head)) if any(c[i] for c in cells)]
+    lines = ["| " + " | ".join(head[i] for i in kept) + " |",
+             "|" + "|".join(" --- " for _ in kept) + "|"]
+    lines += ["| " + " | ".join(c[i] for i in kept) + " |" for c in cells]
     return "\n\n".join(["\n".join(lines)] + notes + [stamp]) + "\n"
+
+
+# How a verdict reads on the line under its row in the terminal.
+SAID = {"yes": "met", "no": "missed", "unclear": "unclear"}
+
+
+def bound(text):
+    """text with each figure bound to its unit, and each spread's ends to
+    each other, for the terminal, so that no line breaks between them."""
+    return re.sub(r"(\d) (s|ms|KB|bytes|to \d)\b",
+                  lambda m: m[0].replace(" ", terminal.BOUND), text)
+
+
+def plain(rows, notes, stamp, most=None):
+    """The lines of the table for the terminal, at most most columns wide
+    (terminal.width()): plain columns under a heading for each group, which
+    says its rounds (a row of another count says its own), the words before
+    a colon that rows next to each other begin with said once above them,
+    each target on a line under its row, and a column that no row fills
+    left out; then the notes and the stamp."""
+    most = most or terminal.width()
+    head = ("what", "figure", "against", "ratio", "spread (IQR)")
+    kept = [0] + [i for i, f in enumerate(("figure", "against", "ratio",
+                                           "spread"), 1)
+                  if any(getattr(r, f) for r in rows)]
+    body = []
+    for group in dict.fromkeys(r.group for r in rows):
+        mine = [r for r in rows if r.group == group]
+        counts = collections.Counter(r.rounds for r in mine if r.rounds)
+        usual = counts.most_common(1)[0][0] if counts else ""
+        body += ["", f"{group}, {usual} rounds" if usual else group]
+        for k, r in enumerate(mine):
+            what = r.what if r.rounds in ("", usual) else \
+                f"{r.what} ({r.rounds} rounds)"
+            lead, colon, rest = what.partition(": ")
+            after = [j for j in (k - 1, k + 1) if 0 <= j < len(mine) and
+                     mine[j].what.startswith(lead + colon)]
+            shared = bool(colon and after)
+            if shared and after[0] > k:
+                body.append(f"{lead}:")
+            cells = (f"  {rest}" if shared else what, r.figure, r.against,
+                     r.ratio, r.spread)
+            body.append(tuple(bound(cells[i]) for i in kept))
+            if r.target:
+                said = (f": no verdict, {r.withheld}" if r.withheld else
+                        f": {SAID[r.met]}" if r.met else "")
+                body.append(" " * (4 if shared else 2) +
+                            f"target {r.target}{said}")
+    right = [kept.index(i) for i in (1, 3) if i in kept]
+    lines = terminal.table(tuple(head[i] for i in kept), body, right,
+                           most, least=20)
+    for text in notes + [stamp]:
+        lines += [""] + terminal.wrapped("", text, most)
+    return lines
 
 
 def missed(rows):
     """The rows whose verdict is "no", the A/A row's aside, which withholds
     the others' instead."""
-    return [f"{r[1]}: {r[2]}, ratio {r[4]} against {r[7]}" for r in rows
-            if r[-1] == "no" and r[1] != AA]
+    return [f"{r.what}: {r.figure}, ratio {r.ratio} against {r.target}"
+            for r in rows if r.met == "no" and not r.withheld and r.what != AA]

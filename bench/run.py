@@ -2,9 +2,10 @@
 """Where a run of speller spends its time, how close speller and stairgen
 come to the limits of their design, how speller stands against aspell and
 hunspell, and how its cost grows with the text.  Builds the bench preset,
-prints one table and writes it, with the breakdown drawn, to results.md
-and breakdown.png in results/ of the preset's build folder or in the
-folder given: --out bench for the results that the tree keeps.
+prints its table in plain columns that fit the terminal, and writes it in
+Markdown, with the breakdown drawn, to results.md and breakdown.png in
+results/ of the preset's build folder or in the folder given: --out bench
+for the results that the tree keeps.  Its last lines name the two files.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
                          [--groups NAME,...] [--rounds N]
@@ -15,6 +16,7 @@ the figures are taken.
 
 import argparse
 import datetime
+import importlib.util
 import json
 import os
 import shlex
@@ -24,7 +26,9 @@ import sys
 import tempfile
 
 import report
+import terminal
 from measure import Command, Failed, Group, Progress, cpu_model, pin
+from terminal import say
 from report import PROJECTS
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -40,11 +44,18 @@ def binary_dir(preset):
         check=True, capture_output=True, text=True).stdout.strip()
 
 
-BUILD = binary_dir(PRESET)
-SPELLER = os.path.join(BUILD, "speller", "speller")
-TIMING_OFF = os.path.join(BUILD, "speller", "speller_timing_off")
-STAIRGEN = os.path.join(BUILD, "stairgen", "stairgen")
-BENCH = os.path.join(BUILD, "bench")
+class Build:
+    """The programs of the bench preset's build folder, which cmake reads
+    only once the options are taken, so that --help needs no cmake."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.speller = os.path.join(folder, "speller", "speller")
+        self.timing_off = os.path.join(folder, "speller", "speller_timing_off")
+        self.stairgen = os.path.join(folder, "stairgen", "stairgen")
+        self.bench = os.path.join(folder, "bench")
+
+
 LARGE = os.path.join(ROOT, "dictionaries", "large")
 BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
 HEIGHT = 3000
@@ -58,11 +69,11 @@ QUICK_ROUNDS = 2
 STAIRS_RUNS = 10
 
 
-def groups(files, stems):
-    """What each group runs; MAINTAINING.md, The benchmark, says why the
-    peers run on the texts they do."""
+def groups(b, files, stems):
+    """What each group runs, of the build b; MAINTAINING.md, The benchmark,
+    says why the peers run on the texts they do."""
     empty = files["empty"]
-    spellers = programs(stems)
+    spellers = programs(b, stems)
     own = {}
     for stem in stems:
         timed, untimed = spellers[stem]
@@ -70,82 +81,83 @@ def groups(files, stems):
         own[f"{stem}, untimed"] = Command(untimed, LARGE, BIBLE)
         own[f"{stem}, empty text"] = Command(timed, LARGE, empty)
     if own:
-        own.update({"timed": Command(SPELLER, LARGE, BIBLE),
-                    "untimed": Command(TIMING_OFF, LARGE, BIBLE),
-                    "empty text": Command(SPELLER, LARGE, empty)})
+        own.update({"timed": Command(b.speller, LARGE, BIBLE),
+                    "untimed": Command(b.timing_off, LARGE, BIBLE),
+                    "empty text": Command(b.speller, LARGE, empty)})
     memory = {}
     for label, (_, untimed) in spellers.items():
         memory[f"{label}, large list"] = Command(untimed, LARGE, BIBLE)
         memory[f"{label}, empty list"] = Command(untimed, empty, BIBLE)
     return {
         "breakdown": Group("breakdown", {
-            "timed": Command(SPELLER, LARGE, BIBLE),
+            "timed": Command(b.speller, LARGE, BIBLE),
             "a copy of timed": Command(files["copy"], LARGE, BIBLE),
-            "untimed": Command(TIMING_OFF, LARGE, BIBLE),
-            "timed, empty text": Command(SPELLER, LARGE, empty),
-            "untimed, empty text": Command(TIMING_OFF, LARGE, empty),
-            "scan": Command(f"{BENCH}/floor_scan", BIBLE),
-            "scan, empty text": Command(f"{BENCH}/floor_scan", empty),
-            "scan and samples": Command(f"{BENCH}/floor_scan_samples", BIBLE),
-            "load": Command(f"{BENCH}/floor_load", LARGE),
+            "untimed": Command(b.timing_off, LARGE, BIBLE),
+            "timed, empty text": Command(b.speller, LARGE, empty),
+            "untimed, empty text": Command(b.timing_off, LARGE, empty),
+            "scan": Command(f"{b.bench}/floor_scan", BIBLE),
+            "scan, empty text": Command(f"{b.bench}/floor_scan", empty),
+            "scan and samples": Command(f"{b.bench}/floor_scan_samples",
+                                        BIBLE),
+            "load": Command(f"{b.bench}/floor_load", LARGE),
         }),
         "aspell": Group("aspell", {
-            "untimed speller": Command(TIMING_OFF, LARGE, files["bible4"]),
+            "untimed speller": Command(b.timing_off, LARGE, files["bible4"]),
             "aspell list": Command("aspell", "list", "--lang=en",
                                    stdin=files["bible4"]),
         }, peaks=("untimed speller", "aspell list")),
         "hunspell": Group("hunspell", {
-            "untimed speller": Command(TIMING_OFF, LARGE, BIBLE),
-            "timed speller": Command(SPELLER, LARGE, BIBLE),
+            "untimed speller": Command(b.timing_off, LARGE, BIBLE),
+            "timed speller": Command(b.speller, LARGE, BIBLE),
             "hunspell -l": Command("hunspell", "-d", "en_US", "-l", BIBLE),
         }, peaks=("untimed speller", "hunspell -l")),
         "scaling": Group("scaling", {
-            "x1": Command(TIMING_OFF, LARGE, BIBLE),
-            "x4": Command(TIMING_OFF, LARGE, files["bible4"]),
-            "empty": Command(TIMING_OFF, LARGE, empty),
+            "x1": Command(b.timing_off, LARGE, BIBLE),
+            "x4": Command(b.timing_off, LARGE, files["bible4"]),
+            "empty": Command(b.timing_off, LARGE, empty),
         }, peaks=("x1", "x4")),
         "stairs": Group("stairs", {
-            "stairgen": Command(STAIRGEN, stdin=files["height"]),
+            "stairgen": Command(b.stairgen, stdin=files["height"]),
             "putchar, locking left to the caller":
-                Command(f"{BENCH}/floor_putchar_by_caller", HEIGHT),
+                Command(f"{b.bench}/floor_putchar_by_caller", HEIGHT),
             "putchar, locked once":
-                Command(f"{BENCH}/floor_putchar_locked_once", HEIGHT),
+                Command(f"{b.bench}/floor_putchar_locked_once", HEIGHT),
             "putchar_unlocked":
-                Command(f"{BENCH}/floor_putchar_unlocked", HEIGHT),
-            "fwrite, a row a call": Command(f"{BENCH}/floor_rows", HEIGHT),
+                Command(f"{b.bench}/floor_putchar_unlocked", HEIGHT),
+            "fwrite, a row a call": Command(f"{b.bench}/floor_rows", HEIGHT),
         }, runs=STAIRS_RUNS),
         "dictionaries": Group("dictionaries", own),
         "memory": Group("memory", memory, runs=0, peaks=tuple(memory)),
     }
 
 
-def programs(stems):
-    """The timed and the untimed speller of each dictionary, the project's
-    first."""
-    spellers = {PROJECTS: (SPELLER, TIMING_OFF)}
+def programs(b, stems):
+    """The timed and the untimed speller of each dictionary in the build b,
+    the project's first."""
+    spellers = {PROJECTS: (b.speller, b.timing_off)}
     for stem in stems:
-        timed = os.path.join(BUILD, "speller", f"speller_{stem}")
+        timed = os.path.join(b.folder, "speller", f"speller_{stem}")
         spellers[stem] = (timed, f"{timed}_timing_off")
     return spellers
 
 
-def words_loaded(stems, empty):
+def words_loaded(b, stems, empty):
     """The words that size counts of the large list, for each dictionary,
     as its timed speller's summary says on an empty text."""
     words = {}
-    for label, (timed, _) in programs(stems).items():
+    for label, (timed, _) in programs(b, stems).items():
         out = subprocess.run([timed, LARGE, empty], check=True,
                              capture_output=True, text=True).stdout
         words[label] = int(out.split("WORDS IN DICTIONARY:")[1].split()[0])
     return words
 
 
-def in_process(quick):
+def in_process(b, quick):
     """Processor seconds of the checks and of the printing for one Bible,
     and of the printing without the flag read a word, measured in process,
     as lists over repetitions, which take turns."""
     reps = 3 if quick else 9
-    out = subprocess.run([os.path.join(BENCH, "parts_bench"),
+    out = subprocess.run([os.path.join(b.bench, "parts_bench"),
                           f"--benchmark_repetitions={reps}",
                           "--benchmark_enable_random_interleaving=true",
                           "--benchmark_format=json"], check=True,
@@ -158,12 +170,28 @@ def in_process(quick):
     return parts
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+class Parser(argparse.ArgumentParser):
+    """The options, whose help and errors fit the terminal."""
+
+    def __init__(self, **kwargs):
+        super().__init__(formatter_class=lambda prog: argparse.HelpFormatter(
+            prog, width=terminal.width()), **kwargs)
+
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        self.exit(2, "\n".join(terminal.wrapped(f"{self.prog}: error: ",
+                                                message)) + "\n")
+
+
+def options():
+    parser = Parser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true",
-                        help="two rounds of one run, to try the script out")
-    parser.add_argument("--out", default=os.path.join(BUILD, "results"),
-                        help="where results.md and breakdown.png go")
+                        help="two rounds of one run, to try the script out; "
+                        "it judges no target")
+    parser.add_argument("--out", metavar="DIR",
+                        help="where results.md and breakdown.png go, "
+                        f"results/ of the {PRESET} preset's build folder "
+                        "if not given")
     parser.add_argument("--dictionary", action="append", default=[],
                         metavar="SOURCE",
                         help="time speller built against this dictionary "
@@ -186,8 +214,9 @@ def main():
         parser.error("--groups dictionaries: that group times each "
                      "--dictionary SOURCE against the project's, and none "
                      "is given")
-    kept = (os.path.realpath(args.out) ==
-            os.path.realpath(os.path.join(ROOT, "bench")))
+    kept = args.out is not None and (
+        os.path.realpath(args.out) ==
+        os.path.realpath(os.path.join(ROOT, "bench")))
     if kept and args.quick:
         parser.error("the figures of --quick mean nothing: they never "
                      "replace the results the tree keeps")
@@ -200,17 +229,39 @@ def main():
     if kept and set(chosen) != set(ROUNDS):
         parser.error("a run of some groups lacks the others' rows: it never "
                      "replaces the results the tree keeps")
-    sources = [os.path.abspath(p) for p in args.dictionary]
-    stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
-    os.makedirs(args.out, exist_ok=True)
-    rounds = {n: QUICK_ROUNDS if args.quick else args.rounds or k
-              for n, k in ROUNDS.items()}
+    return args, chosen
 
-    print(f"building the {PRESET} preset", file=sys.stderr, flush=True)
+
+def built(sources):
+    """The bench preset configured and built with the dictionaries of
+    sources; the steps' output is shown only when one fails."""
+    say(f"building the {PRESET} preset")
     for step in (["cmake", "--preset", PRESET,
                   f"-DSPELLER_DICTIONARIES={';'.join(sources)}"],
                  ["cmake", "--build", "--preset", PRESET]):
-        subprocess.run(step, cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+        done = subprocess.run(step, cwd=ROOT, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True)
+        if done.returncode:
+            raise Failed(f"{done.stdout}{shlex.join(step)} failed with "
+                         f"status {done.returncode}")
+    return Build(binary_dir(PRESET))
+
+
+def main():
+    args, chosen = options()
+    # Now rather than when the picture is drawn, so that a machine without
+    # matplotlib learns it at once, not after the whole run.
+    if importlib.util.find_spec("matplotlib") is None:
+        raise Failed("matplotlib, which draws the breakdown, is missing: "
+                     "sh script/install.sh python3-matplotlib")
+    sources = [os.path.abspath(p) for p in args.dictionary]
+    stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
+    rounds = {n: QUICK_ROUNDS if args.quick else args.rounds or k
+              for n, k in ROUNDS.items()}
+
+    b = built(sources)
+    out = args.out or os.path.join(b.folder, "results")
+    os.makedirs(out, exist_ok=True)
     cpu = pin()
     with tempfile.TemporaryDirectory() as scratch:
         files = {"empty": os.path.join(scratch, "empty"),
@@ -218,28 +269,28 @@ def main():
                  "height": os.path.join(scratch, "height"),
                  "copy": os.path.join(scratch, "speller-copy")}
         open(files["empty"], "w").close()
-        with open(BIBLE, "rb") as f, open(files["bible4"], "wb") as out:
-            out.write(f.read() * 4)
+        with open(BIBLE, "rb") as f, open(files["bible4"], "wb") as copies:
+            copies.write(f.read() * 4)
         with open(files["height"], "w") as f:
             f.write(f"{HEIGHT}\n")
-        shutil.copy2(SPELLER, files["copy"])
+        shutil.copy2(b.speller, files["copy"])
 
-        g = {name: group for name, group in groups(files, stems).items()
+        g = {name: group for name, group in groups(b, files, stems).items()
              if group.commands and name in chosen}
         if args.quick:
             for group in g.values():
                 group.runs = min(group.runs, 1)
-        words = words_loaded(stems, files["empty"]) if "memory" in g else {}
-        print("warming up", file=sys.stderr, flush=True)
+        words = (words_loaded(b, stems, files["empty"]) if "memory" in g
+                 else {})
+        say("warming up")
         for group in g.values():
             group.warm_up()
         progress = Progress(g.values(), rounds)
         for name, group in g.items():
             group.measure(rounds[name], progress)
         if "breakdown" in g:
-            print("checks and printing, in process", file=sys.stderr,
-                  flush=True)
-            measured = in_process(args.quick)
+            say("checks and printing, in process")
+            measured = in_process(b, args.quick)
 
     rows, drawn = [], None
     if "breakdown" in g:
@@ -254,26 +305,37 @@ def main():
         rows += report.dictionaries(g["dictionaries"], stems)
     if "memory" in g:
         rows += report.memory(g["memory"], stems, words)
-    rows, withheld = report.ruled(rows)
-    picture = ""
-    if drawn:
-        report.draw(drawn, totals, os.path.join(args.out, "breakdown.png"))
-        picture = "![Where a run spends its time](breakdown.png)\n\n"
+    rows, said = report.ruled(rows, args.quick)
+    notes, stamped = report.notes(rows, said), stamp(args, cpu)
+    results = os.path.join(out, "results.md")
+    picture = os.path.join(out, "breakdown.png") if drawn else None
+    if picture:
+        report.draw(drawn, totals, picture)
+    with open(results, "w") as f:
+        f.write("# Benchmark results\n\n" + (
+            "![Where a run spends its time](breakdown.png)\n\n"
+            if picture else "") + report.markdown(rows, notes, stamped))
 
-    table = report.table(rows, withheld, stamp(args, cpu))
-    print(table)
-    with open(os.path.join(args.out, "results.md"), "w") as f:
-        f.write("# Benchmark results\n\n" + picture + table)
+    print("\n".join(report.plain(rows, notes, stamped)), flush=True)
     missed = report.missed(rows)
-    if missed and args.quick:
-        print("--quick: its verdicts do not decide the status", file=sys.stderr)
-    elif missed:
-        print("targets missed:\n" + "\n".join(missed), file=sys.stderr)
-        return 1
-    elif withheld:
-        print("verdicts withheld: the status says nothing of the targets",
-              file=sys.stderr)
-    return 0
+    if missed:
+        say("targets missed:")
+        for line in missed:
+            say(line, head="  ")
+    elif said and not args.quick:
+        say("verdicts withheld: the status says nothing of the targets")
+    print(flush=True)
+    say(where(results), sys.stdout, "the table: ")
+    if picture:
+        say(where(picture), sys.stdout, "the breakdown drawn: ")
+    return 1 if missed else 0
+
+
+def where(path):
+    """path from the working folder when it lies below it, else whole."""
+    relative = os.path.relpath(path)
+    return (os.path.abspath(path) if relative.split(os.sep)[0] == os.pardir
+            else relative)
 
 
 def stamp(args, cpu):
@@ -294,4 +356,9 @@ if __name__ == "__main__":
     try:
         sys.exit(main())
     except Failed as e:
-        sys.exit(str(e))
+        say(str(e))
+        sys.exit(1)
+    except subprocess.CalledProcessError as e:
+        say(f"{e.stderr or ''}{shlex.join(e.cmd)} failed with status "
+            f"{e.returncode}")
+        sys.exit(1)
