@@ -235,7 +235,8 @@ def compare(theirs, ours, text=None):
     name = signal_name(ours.status)
     if name and not signal_name(theirs.status):
         return "ends", f"was killed by {name}"
-    if a != b and len(b) < len(a) and a.startswith(b):
+    if a != b and len(b) < len(a) and a.startswith(b) and \
+            not words_missing(a[len(b):], b, ours.status == theirs.status):
         cut, whole = b.count(b"\n"), a.count(b"\n")
         return "ends", (f"ended with status {ours.status} after line {cut} "
                         f"of the project's {whole}, its output cut short")
@@ -262,6 +263,15 @@ def compare(theirs, ours, text=None):
     if ours.left:
         return "leaves", "; ".join(ours.left)
     return None
+
+
+def words_missing(rest, before, same_status):
+    """Whether rest, the end of the project's output that yours lacks, is
+    only words it listed, which a run without its summary ends with: an
+    answer missing, not an output cut short, when the status is the
+    same."""
+    return same_status and before.endswith(b"\n") and all(
+        re.fullmatch(rb"[A-Za-z']+", line) for line in rest.splitlines())
 
 
 # The lines a run of speller or of guarded_check prints of its own, beside

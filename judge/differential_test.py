@@ -48,14 +48,19 @@ class CompareTest(unittest.TestCase):
             # A word of the text listed that the project's does not list.
             ("other words", run(HEAD + b"cat\nvry\n" + SUMMARY), "answers"),
             ("a word missing", run(HEAD + SUMMARY), "answers"),
+            # The untimed run ends with its words: the last one missing
+            # is an answer, not an output cut short.
+            ("the last word missing, untimed", run(HEAD), "answers",
+             run(HEAD + b"vry\n")),
             ("respelled", run(HEAD + b"VRY\n" + SUMMARY), "word-written"),
             ("left a file", run(HEAD + b"vry\n" + SUMMARY,
                                 left=["left 'x' in its working folder"]),
              "leaves"),
         ]
-        for name, ours, rule in cases:
+        for name, ours, rule, *theirs in cases:
             with self.subTest(name):
-                found = differential.compare(project, ours, TEXT)
+                found = differential.compare(theirs[0] if theirs else
+                                             project, ours, TEXT)
                 self.assertEqual(found and found[0], rule, found)
 
     def test_final_newline_alone_differs(self):

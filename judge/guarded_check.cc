@@ -21,6 +21,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <stdio_ext.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,6 +97,8 @@ constexpr size_t PROGRESS_BYTES = 16;
 static_assert(sizeof(Progress) == PROGRESS_BYTES);
 Progress *progress = nullptr;
 uint64_t sequence = 0;
+// The first operation seen to print, or null.
+const char *printer = nullptr;
 
 // Each operation's calls and their time, in nanoseconds.
 struct Times {
@@ -423,12 +426,20 @@ void mark_end(Operation op, const timespec &start)
         spent.slowest = took;
 }
 
-// What call returns, called as the operation op, watched and timed.
+// What call returns, called as the operation op, watched and timed; the
+// first operation that left more bytes in the buffer of standard output or
+// error than it found there is noted as printer (one that only flushed
+// them printed nothing).
 template <typename Call> auto watched(Operation op, Call call)
 {
+    size_t out = __fpending(stdout);
+    size_t err = __fpending(stderr);
     timespec start = mark_start(op);
     auto result = call();
     mark_end(op, start);
+    if (printer == nullptr &&
+        (__fpending(stdout) > out || __fpending(stderr) > err))
+        printer = OPERATION_NAMES[static_cast<uint32_t>(op)];
     return result;
 }
 
@@ -1019,6 +1030,9 @@ int main(int argc, char *argv[])
         printf("Usage: guarded_check LIST TEXT\n");
         return 1;
     }
+    // Buffered, so that what an operation writes on standard error waits
+    // there, where watched sees it, as it does on standard output.
+    setvbuf(stderr, nullptr, _IOFBF, BUFSIZ);
     if (!guard()) {
         fprintf(stderr, "%scannot guard the words: %s\n", PREFIX,
                 strerror(errno));
@@ -1094,6 +1108,8 @@ int main(int argc, char *argv[])
                answer != Answer::FAILED && !unread;
     if (ran)
         say_memory(loaded_peak, checked_peak);
+    if (printer != nullptr)
+        fprintf(stderr, "%s%s printed\n", PREFIX, printer);
     say_times();
     return ran && written && !faulty ? 0 : 1;
 }

@@ -151,6 +151,7 @@ REPORT_RULES = (
     (re.compile(r"guarded_check: check read a word after"), "word-kept"),
     (re.compile(r"guarded_check: check answers"), "answers"),
     (re.compile(r"guarded_check: \w+ changed "), "state"),
+    (re.compile(r"guarded_check: \w+ printed$", re.M), "prints"),
     (re.compile(r"guarded_check: unload left \d+ threads? running"),
      "leaves"),
     (re.compile(r"guarded_check: unload left (descriptor|a mapping)"),
@@ -279,6 +280,9 @@ class Source:
         # the suite, which runs it thousands of times, is not run.
         self.stopped = ""
         self.printed = set()  # lines it wrote of its own, to know them again
+        # Whether its own runs had broken a rule, so that the suite's
+        # results were not counted.
+        self.set_aside = False
         self.notes = []  # what the judge could not try, and why
         self.pace = None  # its measured pace (works.Pace)
         # The most seconds that one of its own runs may take, whatever its
@@ -346,9 +350,10 @@ class Source:
 
 def operation_named(report):
     """The operation that the guarded run names as the one under way when
-    it was stopped or as one that changed the process, or None."""
+    it was stopped, or as one that changed the process or printed, or
+    None."""
     m = re.search(r"guarded_check: (load|check|size|unload) (did not "
-                  r"return|changed )", report)
+                  r"return|changed |printed$)", report, re.M)
     return m.group(1) if m else None
 
 
@@ -493,6 +498,11 @@ def build(preset, sources):
     log = cmake_build(folder, ["speller_tests"])
     if log is not None:
         return f"the tests did not build:\n{tail(log, 30)}"
+    # ctest lists the tests of a program built anew when it first runs;
+    # the ctests that run at once later would each write those lists, over
+    # one another.
+    subprocess.run(["ctest", "--test-dir", folder, "-N"], cwd=ROOT,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return b
 
 
@@ -588,7 +598,8 @@ def own_checks(sources, builds, args, work, start):
     for s in going:
         # The suite is for what the own runs cannot show; a source whose
         # own runs broke a rule has its verdict already.
-        if not s.broken:
+        s.set_aside = bool(s.broken)
+        if not s.set_aside:
             for what, (cases, why, bound) in suites.results(s):
                 judge_tests(cases, why, bound, what, [s])
 
@@ -1352,7 +1363,8 @@ def timed(sources, plain, args, picture):
     with open(BIBLE, "rb") as f:
         total = len(works.WORD.findall(f.read()))
     # Each round runs op_times, the timed and the untimed speller RUNS
-    # times each, and takes two peaks of memory.
+    # times each, and takes three peaks of memory: one on the text and
+    # two on an empty text, one of them loading the large list.
     each_round = 3 * timing_rows.measure.RUNS + 2
     words = min(s.pace.timing_fitting(total, args.budget, rounds, each_round)
                 if s.pace else total for s in sources)
@@ -1416,7 +1428,7 @@ def report(sources, timing, args, status, seconds):
                            "were stopped, since they would repeat a run "
                            "that " + ("hung" if s.stopped == "timeout" else
                                       "left something behind"))
-        elif s.broken and s.built:
+        elif s.set_aside:
             out += wrapped("  ", "the tests that hold for any dictionary "
                            "are set aside: its own runs had broken a rule")
     if timing.get("failed"):
