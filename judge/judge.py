@@ -993,6 +993,12 @@ def case_lines(s, rule, pair, words, text, sentence, theirs, ours):
     os.makedirs(folder, exist_ok=True)
     paths = [works.write(os.path.join(folder, name), data)
              for name, data in (("list", words), ("text", text))]
+    # Run again at the files' own paths, which a sentence may quote.
+    if rule not in ("timeout", "leaves"):
+        a, b, _, _ = pair.run_files(*paths)
+        d = differential.compare(a, b, text)
+        if d is not None and d[0] == rule:
+            sentence, theirs, ours = d[1], a, b
     listed = len(words.split())
     said = [f"{rel(paths[0])} ({plural(listed, 'word')}"
             f"{': ' + show(words) if len(words) <= 40 else ''})",
