@@ -327,8 +327,8 @@ class Source:
         with open(self.copy, errors="replace") as f:
             lines = f.read().splitlines()
         for number, line in enumerate(lines, 1):
-            if not re.match(rf"\s*(\w+\s+)*{function}\s*\([^;{{]*(\{{.*)?$",
-                            line):
+            if not re.match(rf"\s*(?!return\b)(\w+\s+)*{function}\s*"
+                            rf"\([^;{{]*(\{{.*)?$", line):
                 continue
             depth, opened = 0, False
             for last in range(number - 1, len(lines)):
@@ -401,6 +401,9 @@ def judge(args):
             return 2
         builds[preset] = b
     judged = [s for s in sources if s.built]
+    # The cases of an earlier run would be taken for this one's.
+    for s in sources:
+        shutil.rmtree(os.path.join(HOME, "cases", s.stem), ignore_errors=True)
 
     if judged:
         step(start, "the lists and texts of its own runs, in "

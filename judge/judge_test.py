@@ -36,7 +36,7 @@ class DefinedTest(unittest.TestCase):
         source = "\n".join([
             "#include \"dictionary.h\"",  # 1
             "bool check(const char *word);",  # 2: a declaration alone
-            "static int calls;",  # 3
+            "    return check(word) &&",  # 3: a call across lines
             "bool check(const char *word)",  # 4
             "{",  # 5
             "    const char *brace = \"}\"; // }",  # 6: braces in words
