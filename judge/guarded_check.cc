@@ -261,7 +261,8 @@ void on_fault(int signal, siginfo_t *info, void * /*context*/)
 }
 
 // The sanitizers' runtime, linked into the sanitized build alone, prints
-// the stack with its lines.
+// the stack with its lines; the name is the runtime's own.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
 
 // Names the operation that a SIGTERM, sent when the run outlives its
