@@ -461,6 +461,18 @@ class Pair:
         theirs, ours, _, _ = self.run_files(lst, txt, theirs=theirs)
         return theirs, ours
 
+    def foreseen(self, lst, txt, feed=None):
+        """The seconds that the judged run on the files is foreseen to
+        take, from the project's kept in the cache and the pace, or None
+        where the project's has not been kept."""
+        path = self.cache and os.path.join(
+            self.cache, run_key([self.theirs, lst, txt], feed, self.env))
+        try:
+            with open(path, "rb") as f:
+                return pickle.load(f)[1] * self.pace
+        except (OSError, TypeError, pickle.UnpicklingError, EOFError):
+            return None
+
     def run_theirs(self, lst, txt, feed=None):
         """The project's run on the files: its outcome and its seconds,
         from the pair's cache, where it has one, when the same program
@@ -477,8 +489,7 @@ class Pair:
         theirs = run_bounded([self.theirs, lst, txt], 600, env=self.env,
                              feed=feed)
         ran = theirs, time.monotonic() - start
-        if path and theirs.status == 0 and not theirs.timed_out and \
-                not theirs.left:
+        if path and not theirs.timed_out and not theirs.left:
             os.makedirs(self.cache, exist_ok=True)
             with tempfile.NamedTemporaryFile(dir=self.cache,
                                              delete=False) as f:

@@ -504,9 +504,31 @@ def build(preset, sources):
     # ctest lists the tests of a program built anew when it first runs;
     # the ctests that run at once later would each write those lists, over
     # one another.
-    subprocess.run(["ctest", "--test-dir", folder, "-N"], cwd=ROOT,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    listed = subprocess.run(["ctest", "--test-dir", folder, "-N"], cwd=ROOT,
+                            stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, text=True)
+    b["tests"] = re.findall(r"^ +Test +#\d+: (\S+)$", listed.stdout, re.M)
+    b["costs"] = test_costs(folder)
     return b
+
+
+def test_costs(folder):
+    """The seconds that each test took when it last ran in the build, as
+    ctest keeps them for its own order, by name."""
+    costs = {}
+    try:
+        with open(os.path.join(folder, "Testing", "Temporary",
+                               "CTestCostData.txt")) as f:
+            for line in f:
+                fields = line.split()
+                if len(fields) == 3:
+                    try:
+                        costs[fields[0]] = float(fields[2])
+                    except ValueError:
+                        pass
+    except OSError:
+        pass
+    return costs
 
 
 def targets(s):
@@ -581,14 +603,26 @@ def own_checks(sources, builds, args, work, start):
          "that hold for any dictionary, in both builds; and the "
          f"differential fuzz, {args.fuzz_seconds:.0f} s at least")
     progress = Progress(args.fuzz_seconds)
-    progress.part("own runs", len(planned) + len(going))
+    # Each work weighed by the seconds foreseen for it, where an earlier
+    # judge kept the project's run of it, and strace's run as the middle
+    # one; else each run counted as one.
+    foreseen = [w.pair.foreseen(w.lst, w.txt, w.feed) for _, w in planned]
+    items = not foreseen or None in foreseen
+    if items:
+        foreseen = [1.0] * len(planned)
+    for (_, w), seconds in zip(planned, foreseen):
+        w.weight = seconds
+    traced_weight = sorted(foreseen)[len(foreseen) // 2] if foreseen else 1
+    progress.part("own runs", sum(foreseen) + traced_weight * len(going),
+                  items)
     suites = Suites(going, builds, args.budget, progress)
     with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
         until = os.path.join(folder, "done")
         with concurrent.futures.ThreadPoolExecutor(1) as fuzz_thread:
             fuzz = fuzz_thread.submit(fuzz_cases, going, plain, args, until)
             suites.start()
-            own_runs(planned, going, plain, sanitized, progress, suites)
+            own_runs(planned, going, plain, sanitized, suites, progress,
+                     traced_weight)
             suites.wait()
             with open(until, "w"):
                 pass
@@ -613,7 +647,8 @@ def names(sources):
                     else "")
 
 
-def own_runs(planned, sources, plain, sanitized, progress, suites):
+def own_runs(planned, sources, plain, sanitized, suites, progress,
+             traced_weight):
     """The works planned and a run of each source under strace, all at
     once, each pair's two runs one after the other, so that each bound is
     taken on a machine as busy as the run it bounds.  The guarded runs
@@ -627,7 +662,7 @@ def own_runs(planned, sources, plain, sanitized, progress, suites):
                         for s in sources})
         for result in concurrent.futures.as_completed(running):
             s, w = running[result]
-            progress.tick("own runs")
+            progress.tick("own runs", w.weight if w else traced_weight)
             # A guarded run of a source that hung may yet name the line.
             if result.cancelled() or s.stopped and not (
                     w and w.pair.watched and result.result()[1].hung):
@@ -808,6 +843,7 @@ class Work:
     def __init__(self, pair, lst, txt, what, feed=None, rule=None):
         self.pair, self.lst, self.txt, self.what = pair, lst, txt, what
         self.feed, self.rule = feed, rule
+        self.weight = 1.0  # its share of the own runs' progress
 
     def run(self):
         start = time.monotonic()
@@ -1188,11 +1224,32 @@ class Suites:
         self.stopped = set()
         self.lock = threading.Lock()
         self.runs = {}
-        progress.part("tests", len(self.jobs))
+        # Each job's tests by name, and the seconds that each took in the
+        # build before, as ctest keeps them, or 1 where none is known.
+        self.weights = {}
+        for s, preset in self.jobs:
+            b = builds[preset]
+            tests = [t for t in b["tests"] if t.startswith(s.stem + ".")]
+            self.weights[(s, preset)] = {t: b["costs"].get(t, 1.0)
+                                         for t in tests}
+        known = all(b["costs"] for b in builds.values())
+        # The tests under way: (job, name): when each started.
+        self.started = {}
+        progress.part("tests", sum(sum(w.values())
+                                   for w in self.weights.values()),
+                      items=not known, under_way=self.under_way)
 
     def start(self):
         self.runs = {job: self.pool.submit(self.run, *job)
                      for job in self.jobs}
+
+    def under_way(self):
+        """The seconds of the tests under way so far, each short of the
+        seconds it took before."""
+        now = time.monotonic()
+        with self.lock:
+            return sum(min(now - began, 0.9 * self.weights[job][name])
+                       for (job, name), began in self.started.items())
 
     def wait(self):
         self.pool.shutdown(wait=True)
@@ -1215,8 +1272,10 @@ class Suites:
         """The source's tests in the build, each bounded, in a scratch
         folder that goes with them: the cases of ctest's JUnit report and
         the bound, or None and why there are none; None when stopped."""
+        job = (s, preset)
+        weights = self.weights[job]
         if s.stem in self.stopped:
-            self.progress.tick("tests")
+            self.progress.tick("tests", sum(weights.values()))
             return None
         b = self.builds[preset]
         env = dict(os.environ)
@@ -1238,7 +1297,7 @@ class Suites:
         with tempfile.TemporaryDirectory(prefix="judge-tests-") as scratch:
             env["TMPDIR"] = scratch
             junit = os.path.join(scratch, "tests.xml")
-            part = f"tests {s.stem} {preset}"
+            done = set()
 
             def started(child):
                 with self.lock:
@@ -1247,17 +1306,30 @@ class Suites:
                         differential.kill_session(child.pid)
 
             def counted(line):
-                m = re.match(r"^ *(\d+)/(\d+) Test +#", line)
-                if m:
-                    self.progress.tick("tests", int(m.group(1)) /
-                                       int(m.group(2)), part)
+                began = re.match(r"^ +Start +\d+: (\S+)$", line)
+                ended = re.match(r"^ *\d+/\d+ Test +#\d+: (\S+) ", line)
+                name = (began or ended or [None, None])[1]
+                if name not in weights:
+                    return
+                with self.lock:
+                    if began:
+                        self.started[(job, name)] = time.monotonic()
+                    else:
+                        self.started.pop((job, name), None)
+                if ended:
+                    done.add(name)
+                    self.progress.tick("tests", weights[name])
 
             _, out = followed(
                 ["ctest", "--test-dir", b["folder"], "-R",
                  f"^{re.escape(s.stem)}\\.", "-j", str(self.each),
                  "--timeout", str(bound), "--output-junit", junit],
                 counted, env=env, started=started)
-            self.progress.tick("tests", 1.0, part)
+            with self.lock:
+                for key in [k for k in self.started if k[0] == job]:
+                    del self.started[key]
+            self.progress.tick("tests", sum(w for t, w in weights.items()
+                                            if t not in done))
             if s.stem in self.stopped:
                 return None
             if not os.path.exists(junit):
@@ -1556,34 +1628,37 @@ def followed(argv, on_line, env=None, started=None):
 class Progress:
     """Says, at most every TICK seconds, how far the parts of a long step
     have come and about how long is left: the longest of what each part's
-    pace so far foretells, and of the least seconds the step lasts.  An
-    estimate never grows while work ends, but for a line that says that
-    the work is slower than foreseen."""
+    pace so far foretells, and of the least seconds the step lasts.  A
+    part's units are items, or the seconds that each item is foreseen to
+    take, where those are known.  An estimate never grows while work ends,
+    but for a line that says that the work is slower than foreseen."""
 
     def __init__(self, least=0.0):
         self.began = self.said = time.monotonic()
         self.least = least
-        self.parts = {}  # name: [total, whole units done, {key: fraction}]
+        self.parts = {}  # name: [total, done, whether counted in items]
+        # name: what the part's items under way have done, in its units
+        self.under_way = {}
         self.left = None  # the estimate last said
         self.lock = threading.Lock()
 
-    def part(self, name, total):
-        self.parts[name] = [total, 0, {}]
+    def part(self, name, total, items=True, under_way=None):
+        """A part of total units; under_way, where given, says how many
+        units its items under way have done."""
+        self.parts[name] = [total, 0.0, items]
+        if under_way:
+            self.under_way[name] = under_way
 
-    def tick(self, name, fraction=None, key=None):
-        """A unit of the part done, or the fraction of the unit key."""
+    def tick(self, name, amount=1.0):
+        """amount more of the part done."""
         with self.lock:
-            part = self.parts[name]
-            if key is None:
-                part[1] += 1
-            else:
-                part[2][key] = fraction
+            self.parts[name][1] += amount
             self.say()
 
     def count(self, name, done, total):
-        """done of total units of the part, as the work counts them."""
+        """done of total items of the part, as the work counts them."""
         with self.lock:
-            self.parts[name] = [total, done, {}]
+            self.parts[name] = [total, done, True]
             self.say()
 
     def say(self):
@@ -1592,12 +1667,13 @@ class Progress:
             return
         ran = now - self.began
         shown, lefts = [], [self.least - ran]
-        for name, (total, whole, fractions) in self.parts.items():
-            done = whole + sum(fractions.values())
+        for name, (total, done, items) in self.parts.items():
             if done >= total:
                 continue
-            shown.append(f"{name} {done:.0f} of {total}" if not fractions
-                         else f"{name} {100 * done / total:.0f}%")
+            if name in self.under_way:
+                done = min(total, done + self.under_way[name]())
+            shown.append(f"{name} {done:.0f} of {total:.0f}" if items
+                         else f"{name} {int(100 * done / total)}%")
             lefts.append(ran / done * (total - done) if done else 0)
         if not shown:
             return
