@@ -5,7 +5,7 @@ hunspell, and how its cost grows with the text.  Builds the bench preset,
 prints its table in plain columns that fit the terminal, and writes it in
 Markdown, with the breakdown drawn, to results.md and breakdown.png in
 results/ of the preset's build folder or in the folder given: --out bench
-for the results that the tree keeps.  Its last lines name the two files.
+for the results that the tree keeps.  Its last lines name the files it wrote.
 
     python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
                          [--groups NAME,...] [--rounds N]
@@ -255,11 +255,15 @@ def main():
         raise Failed("matplotlib, which draws the breakdown, is missing: "
                      "sh script/install.sh python3-matplotlib")
     sources = [os.path.abspath(p) for p in args.dictionary]
-    stems = [os.path.splitext(os.path.basename(p))[0] for p in sources]
     rounds = {n: QUICK_ROUNDS if args.quick else args.rounds or k
               for n, k in ROUNDS.items()}
 
     b = built(sources)
+    # The build names each source's programs by its stem, numbered where
+    # the project's targets or another source's take it.
+    with open(os.path.join(b.folder, "dictionary_stems.txt")) as f:
+        given = dict(line.rstrip("\n").split("\t") for line in f if line)
+    stems = [given[p] for p in sources]
     out = args.out or os.path.join(b.folder, "results")
     os.makedirs(out, exist_ok=True)
     cpu = pin()

@@ -489,7 +489,10 @@ class Pair:
         theirs = run_bounded([self.theirs, lst, txt], 600, env=self.env,
                              feed=feed)
         ran = theirs, time.monotonic() - start
-        if path and not theirs.timed_out and not theirs.left:
+        # An outcome that a signal ended, such as the kernel's when memory
+        # ran out, is no outcome of the work.
+        if path and not theirs.timed_out and not theirs.left and \
+                theirs.status <= 128:
             os.makedirs(self.cache, exist_ok=True)
             with tempfile.NamedTemporaryFile(dir=self.cache,
                                              delete=False) as f:

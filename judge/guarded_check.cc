@@ -501,6 +501,8 @@ void say_changed(Operation op, const char *what, const char *name = "")
     fflush(stdout);
     fprintf(stderr, "%s%s changed %s%s\n", PREFIX,
             OPERATION_NAMES[static_cast<uint32_t>(op)], what, name);
+    // Out at once, since stderr is buffered and a later call may crash.
+    fflush(stderr);
 }
 
 Stream stream_of(int descriptor)
@@ -1086,6 +1088,7 @@ int main(int argc, char *argv[])
         if (answer == Answer::DIFFERS) {
             fflush(stdout);
             fprintf(stderr, "%s%s: \"%s\"\n", PREFIX, ANSWERS_DIFFER, word);
+            fflush(stderr);
         } else if (answer == Answer::FAILED) {
             fprintf(stderr, "%scannot guard the words: %s\n", PREFIX,
                     strerror(guard_error));

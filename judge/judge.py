@@ -20,6 +20,7 @@ missing).  script/dictionary.sh installs what it needs and runs it.
 
 import argparse
 import concurrent.futures
+import copy
 import ctypes
 import fcntl
 import json
@@ -208,6 +209,8 @@ def main():
 
 def parse():
     parser = argparse.ArgumentParser(
+        formatter_class=lambda prog: argparse.HelpFormatter(
+            prog, width=terminal.width()),
         prog="sh script/dictionary.sh",
         description=__doc__.split("\n\n")[0],
         epilog="Exit status: 0 when every rule holds, 1 when a rule fails, "
@@ -283,6 +286,7 @@ class Source:
         # Whether its own runs had broken a rule, so that the suite's
         # results were not counted.
         self.set_aside = False
+        self.suite_stopped = False  # whether its tests were stopped
         self.notes = []  # what the judge could not try, and why
         self.pace = None  # its measured pace (works.Pace)
         # The most seconds that one of its own runs may take, whatever its
@@ -397,7 +401,7 @@ def judge(args):
              f"{rel(os.path.join(HOME, preset))}")
         b = build(preset, [s for s in sources if s.built])
         if isinstance(b, str):
-            print(b)
+            print(fitted(b))
             return 2
         builds[preset] = b
     judged = [s for s in sources if s.built]
@@ -538,7 +542,10 @@ def targets(s):
 
 def configure(preset, folder, sources):
     copies = ";".join(s.copy for s in sources)
-    headers = [f"-DSPELLER_DICTIONARY_HEADERS_{s.stem}={s.headers}"
+    # Keyed by the copy's own stem, which the build reads before it
+    # numbers one that is taken.
+    headers = [f"-DSPELLER_DICTIONARY_HEADERS_"
+               f"{os.path.splitext(os.path.basename(s.copy))[0]}={s.headers}"
                for s in sources]
     done = subprocess.run(
         ["cmake", "--preset", preset, "-B", folder, "-DREQUIRE_TEST_TOOLS=OFF",
@@ -620,12 +627,15 @@ def own_checks(sources, builds, args, work, start):
         until = os.path.join(folder, "done")
         with concurrent.futures.ThreadPoolExecutor(1) as fuzz_thread:
             fuzz = fuzz_thread.submit(fuzz_cases, going, plain, args, until)
-            suites.start()
-            own_runs(planned, going, plain, sanitized, suites, progress,
-                     traced_weight)
-            suites.wait()
-            with open(until, "w"):
-                pass
+            try:
+                suites.start()
+                own_runs(planned, going, plain, sanitized, suites, progress,
+                         traced_weight)
+                suites.wait()
+            finally:
+                # The fuzz ends with the rest, however that ended.
+                with open(until, "w"):
+                    pass
             found, count = fuzz.result()
     for s in going:
         s.log.append(("the differential fuzz",
@@ -650,8 +660,9 @@ def names(sources):
 def own_runs(planned, sources, plain, sanitized, suites, progress,
              traced_weight):
     """The works planned and a run of each source under strace, all at
-    once, each pair's two runs one after the other, so that each bound is
-    taken on a machine as busy as the run it bounds.  The guarded runs
+    once, each pair's runs one after the other: the project's, where no
+    earlier judge kept it, then the source's, bounded from the project's
+    time.  The guarded runs
     come first, since a call that does not return is named there with the
     operation and the word it was on; a source that broke a rule is spared
     the rest, and its suite is stopped."""
@@ -914,8 +925,10 @@ def fuzz_found(s, found, sanitized, args):
             said = stuck(s, sanitized, sanitized, *paths)
             if said is None:
                 return
-            s.breaks("timeout", f"{what}: yours {said[0]}", seen_by,
-                     said[1], small=True)
+            lines = case_lines(s, "timeout", pair, found.words, found.text,
+                               said[0], found.theirs, found.ours)
+            s.breaks("timeout", "\n".join(lines), seen_by, said[1],
+                     small=True)
             s.stopped = "timeout"
             return
         if found.rule != "leaves":
@@ -932,8 +945,11 @@ def fuzz_found(s, found, sanitized, args):
                 report = seen + report
                 seen_by += f", again in the {sanitized['name']} build"
             found.rule = reported_rule(report, s) or found.rule
-    lines = case_lines(s, found.rule, pair, found.words, found.text,
-                       found.sentence, found.theirs, found.ours)
+    # A row keeps the first small case it was given, and its files.
+    lines = [f"{what}: yours {found.sentence}"]
+    if not s.broken.get(found.rule, {}).get("small"):
+        lines = case_lines(s, found.rule, pair, found.words, found.text,
+                           found.sentence, found.theirs, found.ours)
     s.breaks(found.rule, "\n".join(lines + important(report, s)), seen_by,
              report, small=True)
     if found.rule == "leaves":
@@ -996,6 +1012,10 @@ def small_case(s, rule, pair, lst, theirs, ours):
     when no text of one word shows it."""
     with open(lst, "rb") as f:
         words = f.read()
+    # The project's runs on the shrinking's files, which change from run
+    # to run, are not for keeping.
+    pair = copy.copy(pair)
+    pair.cache = None
     with tempfile.TemporaryDirectory(prefix="judge-word-") as folder:
         for word in differential.first_words(theirs, ours):
             text = word + b"\n"
@@ -1006,7 +1026,7 @@ def small_case(s, rule, pair, lst, theirs, ours):
             # The list's words that the text's spell, in any case, often
             # show it alone; the shrinking goes on from there or from the
             # whole list.
-            asked = {w.lower() for w in text_words(text)}
+            asked = {w.lower() for w in differential.text_words(text)}
             focused = b"".join(w + b"\n" for w in words.split()
                                if w.lower() in asked)
             a, b = pair.run(folder, focused, text)
@@ -1038,10 +1058,10 @@ def case_lines(s, rule, pair, words, text, sentence, theirs, ours):
         d = differential.compare(a, b, text)
         if d is not None and d[0] == rule:
             sentence, theirs, ours = d[1], a, b
-    listed = len(words.split())
+    listed, asked = len(words.split()), len(works.WORD.findall(text))
     said = [f"{rel(paths[0])} ({plural(listed, 'word')}"
             f"{': ' + show(words) if len(words) <= 40 else ''})",
-            f"{rel(paths[1])} ({plural(len(text_words(text)), 'word')}"
+            f"{rel(paths[1])} ({plural(asked, 'word')}"
             f"{': ' + show(text) if len(text) <= 40 else ''})"]
     lines = [f"the list {said[0]} and the text {said[1]}: yours {sentence}",
              "run again: " + shlex.join([rel(pair.ours)] +
@@ -1053,10 +1073,6 @@ def case_lines(s, rule, pair, words, text, sentence, theirs, ours):
 
 def plural(n, what):
     return f"{n:,} {what}{'' if n == 1 else 's'}"
-
-
-def text_words(text):
-    return re.findall(rb"[A-Za-z']+", text)
 
 
 def guarded(s, w, result):
@@ -1258,6 +1274,7 @@ class Suites:
         """Stops the source's tests, now and any that start later."""
         with self.lock:
             self.stopped.add(s.stem)
+            s.suite_stopped = True
             for sid in self.sessions.get(s.stem, []):
                 differential.kill_session(sid)
 
@@ -1321,8 +1338,8 @@ class Suites:
                     self.progress.tick("tests", weights[name])
 
             _, out = followed(
-                ["ctest", "--test-dir", b["folder"], "-R",
-                 f"^{re.escape(s.stem)}\\.", "-j", str(self.each),
+                ["ctest", "--test-dir", b["folder"], "-L",
+                 f"^dictionary_{s.stem}$", "-j", str(self.each),
                  "--timeout", str(bound), "--output-junit", junit],
                 counted, env=env, started=started)
             with self.lock:
@@ -1504,7 +1521,7 @@ def report(sources, timing, args, status, seconds):
             seen = entry["seen_by"]
             more = f"; and {len(seen) - 3} more" if len(seen) > 3 else ""
             out += wrapped("    seen by: ", "; ".join(seen[:3]) + more)
-        if s.stopped:
+        if s.stopped and s.suite_stopped:
             out += wrapped("  ", "the tests that hold for any dictionary "
                            "were stopped, since they would repeat a run "
                            "that " + ("hung" if s.stopped == "timeout" else
@@ -1695,7 +1712,17 @@ def step(start, what):
 
 
 def say(text):
-    print(text, file=sys.stderr, flush=True)
+    print(fitted(text), file=sys.stderr, flush=True)
+
+
+def fitted(text):
+    """text with each line wrapped at words to the terminal's width, its
+    later lines indented as far as the line was."""
+    lines = []
+    for line in text.split("\n"):
+        rest = line.lstrip(" ")
+        lines += terminal.wrapped(line[:len(line) - len(rest)], rest)
+    return "\n".join(lines)
 
 
 def rel(path):

@@ -60,8 +60,11 @@ def misjudged(source, rule, marks, entry):
     found = PLACE.match(place)
     if marks and not place:
         return f"{rule} given no place, not line {sorted(marks)}"
+    # A leak's row names unload's definition, whose lines hold the mark;
+    # any other marked row names the marked line that a report gave.
     lines = set()
-    if found and found.group(1) == source:
+    if found and found.group(1) == source and \
+            (rule == "unload" or not found.group(3)):
         first = int(found.group(2))
         lines = set(range(first, int(found.group(3) or first) + 1))
     if marks and not lines & marks:

@@ -73,11 +73,10 @@ fitted() {
 fitted sh "$root/script/main.sh"
 fitted sh "$root/script/install.sh" python3 python3-matplotlib time \
   libbenchmark-dev aspell-en hunspell hunspell-en-us
-rm -r "$pipes"
-trap - EXIT HUP INT TERM
 # The report's own tests first, which take a moment, since the report is
 # made only when the rounds, minutes long, are over.
-shown "$python" -B "$root/bench/report_test.py"
-"$python" -B "$root/bench/report_test.py"
+fitted "$python" -B "$root/bench/report_test.py"
+rm -r "$pipes"
+trap - EXIT HUP INT TERM
 shown "$python" -B "$root/bench/run.py" "$@"
 exec "$python" -B "$root/bench/run.py" "$@"
