@@ -712,8 +712,8 @@ def fuzz(pairs, seconds, seed, pool, jobs=None, until=None):
             jobs, mp_context=multiprocessing.get_context("forkserver")) \
             as workers:
         results = list(workers.map(
-            fuzz_worker, [(pairs, seconds, seed * 1000 + k, pool, until)
-                          for k in range(jobs)]))
+            fuzz_worker, [(pairs, seconds, seed * 1000 + k, pool, until,
+                           os.getpid()) for k in range(jobs)]))
     count = sum(n for _, n in results)
     smallest = {}
     for found, _ in results:
@@ -739,10 +739,18 @@ def shrunk_mismatch(pairs, found):
     return Mismatch(d[0], d[1], words, text, theirs, ours, pair)
 
 
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
 def fuzz_worker(job):
     """One process of the fuzz: the first mismatch of each name as (rule,
     the pair's index, list, text), and the cases it ran."""
-    pairs, seconds, seed, pool, until = job
+    pairs, seconds, seed, pool, until, owner = job
     os.nice(FUZZ_NICE)
     rng = random.Random(seed)
     deadline = time.monotonic() + seconds
@@ -751,8 +759,11 @@ def fuzz_worker(job):
     kinds = min(len(p) for p in pairs.values())
 
     def going():
+        # A judge killed before it could say that the rest has ended has
+        # ended it.
         return time.monotonic() < deadline or \
-            (until is not None and not os.path.exists(until))
+            (until is not None and not os.path.exists(until) and
+             alive(owner))
 
     with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
         lst, txt = os.path.join(folder, "list"), os.path.join(folder, "text")
@@ -774,4 +785,8 @@ def fuzz_worker(job):
                 d = compare(theirs[0], ours, text)
                 if d is not None:
                     found[name] = (d[0], which, words, text)
+    # No one is left to take the result, and the pool's queues would hold
+    # the process for good.
+    if not alive(owner):
+        os._exit(0)
     return found, count
