@@ -446,7 +446,8 @@ class Pair:
         # A folder where the project's outcomes are kept from run to run,
         # for work whose files do not change.
         self.cache = None
-        # The build of the programs, for whoever needs it again.
+        # The build of the programs, where the judge may run the same work
+        # again in it.
         self.build = None
 
     def run(self, folder, words, text, theirs=None):
@@ -461,12 +462,17 @@ class Pair:
         theirs, ours, _, _ = self.run_files(lst, txt, theirs=theirs)
         return theirs, ours
 
+    def kept(self, lst, txt, feed):
+        """Where the cache keeps the project's run on the files, or None
+        for a pair without a cache."""
+        return self.cache and os.path.join(
+            self.cache, run_key([self.theirs, lst, txt], feed, self.env))
+
     def foreseen(self, lst, txt, feed=None):
         """The seconds that the judged run on the files is foreseen to
         take, from the project's kept in the cache and the pace, or None
         where the project's has not been kept."""
-        path = self.cache and os.path.join(
-            self.cache, run_key([self.theirs, lst, txt], feed, self.env))
+        path = self.kept(lst, txt, feed)
         try:
             with open(path, "rb") as f:
                 return pickle.load(f)[1] * self.pace
@@ -477,8 +483,7 @@ class Pair:
         """The project's run on the files: its outcome and its seconds,
         from the pair's cache, where it has one, when the same program
         has run on the same files before."""
-        path = self.cache and os.path.join(
-            self.cache, run_key([self.theirs, lst, txt], feed, self.env))
+        path = self.kept(lst, txt, feed)
         if path:
             try:
                 with open(path, "rb") as f:
