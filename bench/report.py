@@ -10,8 +10,8 @@ import dataclasses
 import re
 import statistics
 
-import terminal
-from measure import Ratio
+from pylib import measure, terminal
+from pylib.measure import AA_MEDIAN, AA_SPREAD, Ratio
 
 PROJECTS = "the project's"
 
@@ -42,12 +42,11 @@ def within(low, high):
     return f"{low:.2f} to {high:.2f}", met
 
 
-def steady(low, high, spread_low, spread_high):
-    """For the A/A row: a median between low and high, and a spread
-    inside spread_low to spread_high."""
+def steady():
+    """For the A/A row: in band, as measure.in_band says."""
     def met(r):
-        return "yes" if (low <= r.median <= high and spread_low <= r.q1
-                         and r.q3 <= spread_high) else "no"
+        return "yes" if measure.in_band(r) else "no"
+    (low, high), (spread_low, spread_high) = AA_MEDIAN, AA_SPREAD
     return (f"{low:.2f} to {high:.2f}, spread inside {spread_low:.2f} to "
             f"{spread_high:.2f}"), met
 
@@ -55,7 +54,7 @@ def steady(low, high, spread_low, spread_high):
 # Every target, by the key of its row.
 TARGETS = {
     "timed/floor": at_most(1.25),
-    "a/a": steady(0.98, 1.02, 0.95, 1.05),
+    "a/a": steady(),
     "untimed/aspell": at_most(0.60),
     "untimed/hunspell": below(1.00),
     "x4/x1 memory": within(0.99, 1.01),

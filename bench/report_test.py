@@ -9,7 +9,7 @@ import re
 import unittest
 
 import report
-from measure import Ratio
+from pylib.measure import Ratio
 
 NEGATIVE = re.compile(r"-\d")
 STAMP = "Processor time of each child, measured by `python3 bench/run.py`."

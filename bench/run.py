@@ -26,9 +26,9 @@ import sys
 import tempfile
 
 import report
-import terminal
-from measure import Command, Failed, Group, Progress, cpu_model, pin
-from terminal import say
+from pylib import summary, terminal
+from pylib.measure import Command, Failed, Group, Progress, cpu_model, pin
+from pylib.terminal import say
 from report import PROJECTS
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -147,8 +147,8 @@ def words_loaded(b, stems, empty):
     words = {}
     for label, (timed, _) in programs(b, stems).items():
         out = subprocess.run([timed, LARGE, empty], check=True,
-                             capture_output=True, text=True).stdout
-        words[label] = int(out.split("WORDS IN DICTIONARY:")[1].split()[0])
+                             capture_output=True).stdout
+        words[label] = summary.words_in_dictionary(out)
     return words
 
 

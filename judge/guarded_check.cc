@@ -43,12 +43,10 @@ constexpr size_t NO_SLOT = RING;
 // The draw's seed, fixed so that runs repeat; xorshift's must not be zero.
 constexpr uint64_t SEED = 0x9e3779b97f4a7c15;
 
-constexpr const char *WROTE = "check wrote to the word it was given";
-constexpr const char *PAST_NUL = "check read past the NUL of its word";
-constexpr const char *BEFORE = "check read before the first byte of its word";
-constexpr const char *KEPT = "check read a word after its call had returned";
-constexpr const char *ANSWERS_DIFFER =
-    "check answers the same word differently";
+// The words of each report, by its name in the table.
+#define REPORT(name, rule, words) constexpr const char *name = words;
+#include "harness_messages.h"
+#undef REPORT
 constexpr const char *PREFIX = "guarded_check: ";
 
 enum class Answer { KNOWN, UNKNOWN, DIFFERS, FAILED };
@@ -275,15 +273,16 @@ void on_stop(int signal)
     const char *limit = line + sizeof line;
     const char *now = operation;
     append(&end, limit, PREFIX);
+    append(&end, limit, HUNG);
+    append(&end, limit, ": ");
     append(&end, limit, now != nullptr ? now : "the run");
-    append(&end, limit, " did not return");
     size_t slot = current_slot;
     if (now != nullptr && strcmp(now, "check") == 0 && slot != NO_SLOT) {
-        append(&end, limit, " on the word \"");
+        append(&end, limit, ", on the word \"");
         append(&end, limit, slot_words[slot]);
         append(&end, limit, "\"");
     } else if (now != nullptr && strcmp(now, "load") == 0) {
-        append(&end, limit, " on the list ");
+        append(&end, limit, ", on the list ");
         append(&end, limit, list_path);
     }
     append(&end, limit, "\n");
@@ -499,7 +498,7 @@ Answer guarded_check(const char *word)
 void say_changed(Operation op, const char *what, const char *name = "")
 {
     fflush(stdout);
-    fprintf(stderr, "%s%s changed %s%s\n", PREFIX,
+    fprintf(stderr, "%s%s: %s changed %s%s\n", PREFIX, CHANGED,
             OPERATION_NAMES[static_cast<uint32_t>(op)], what, name);
     // Out at once, since stderr is buffered and a later call may crash.
     fflush(stderr);
@@ -730,7 +729,7 @@ bool left_descriptors()
         ssize_t length = readlink(link, target, sizeof target - 1);
         target[length > 0 ? length : 0] = '\0';
         fflush(stdout);
-        fprintf(stderr, "%sunload left descriptor %d open: %s\n", PREFIX,
+        fprintf(stderr, "%s%s: %d, %s\n", PREFIX, DESCRIPTOR_LEFT,
                 descriptor, target);
     });
     return found;
@@ -883,7 +882,7 @@ void say_left(const Mapping &mapping, char *line)
     while (length > 0 && line[length - 1] == ' ')
         line[--length] = '\0';
     fflush(stdout);
-    fprintf(stderr, "%sunload left a mapping of %zu bytes: %s\n", PREFIX,
+    fprintf(stderr, "%s%s: %zu bytes, %s\n", PREFIX, MAPPING_LEFT,
             static_cast<size_t>(mapping.end - mapping.start), line);
 }
 
@@ -965,7 +964,7 @@ bool left_over()
     if (others > 0) {
         found = true;
         fflush(stdout);
-        fprintf(stderr, "%sunload left %d threads running\n", PREFIX, others);
+        fprintf(stderr, "%s%s: %d\n", PREFIX, THREADS_LEFT, others);
     }
     return found;
 }
@@ -1113,7 +1112,7 @@ int main(int argc, char *argv[])
     if (ran)
         say_memory(loaded_peak, checked_peak);
     if (printer != nullptr)
-        fprintf(stderr, "%s%s printed\n", PREFIX, printer);
+        fprintf(stderr, "%s%s: %s\n", PREFIX, PRINTED, printer);
     say_times();
     return ran && written && !faulty ? 0 : 1;
 }

@@ -5,8 +5,10 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 python=/usr/bin/python3
+# Where it finds what it shares with the judge (pylib/).
+export PYTHONPATH="$root"
 
-# The width of the lines it prints, as bench/terminal.py finds it: COLUMNS
+# The width of the lines it prints, as pylib/terminal.py finds it: COLUMNS
 # where it is set, else the width of the terminal of its output, at most
 # 100 and at least 20.
 width=${COLUMNS:-0}

@@ -5,6 +5,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Debian's own Python, whose packages the install below gives it.
 python=/usr/bin/python3
+# Where the judge finds what it shares with the benchmark (pylib/).
+export PYTHONPATH="$root"
 case "${1:-}" in
   "" | -h | --help)
     if [ -x "$python" ]; then

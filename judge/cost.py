@@ -2,8 +2,8 @@
 four operations in the process (op_times), less the clock's own cost, the
 whole runs of speller, an A/A row of the project's against a copy of
 itself, and the memory rows, all through the benchmark's measurement
-(bench/measure.py), in rounds that take turns; its table, within the
-terminal's width (bench/terminal.py), its summary, and its picture of where
+(pylib/measure.py), in rounds that take turns; its table, within the
+terminal's width (pylib/terminal.py), its summary, and its picture of where
 the time and the memory go.
 """
 
@@ -11,24 +11,21 @@ import fcntl
 import math
 import os
 import shutil
-import sys
+import subprocess
 import tempfile
 import textwrap
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__))), "bench"))
-import measure  # noqa: E402
-import terminal  # noqa: E402
+import works
+import progress
+from paths import BIBLE, LARGE, WORK
+from pylib import measure, terminal
+from pylib.summary import words_in_dictionary
 
 OPERATIONS = ("load", "check", "size", "unload")
 # op_times's figures, in seconds, each less the clock's own cost: the four
 # operations (check's over every word of the text), check's of a word, and
 # that cost, a pair of reads of the clock around nothing.
 FIGURES = OPERATIONS + ("check_word", "clock")
-# The A/A row is in band, and the machine quiet enough for words, when its
-# median lies within the first pair and its quartiles within the second.
-AA_MEDIAN = (0.97, 1.03)
-AA_SPREAD = (0.94, 1.06)
 # Memory varies little from run to run: a ratio is told apart from 1 beyond
 # this share, and kilobytes beyond this share of the project's peak.
 MEMORY_NOISE = 0.01
@@ -92,6 +89,49 @@ class Row:
         # peak, by "yours" and "project": with no list and no text, the
         # list's own, and what checking the text adds.
         self.parts = {}
+
+
+def timed(sources, plain, args, picture):
+    """Each source's timing rows against the project's,
+    on as much of the Bible as the slowest source's rounds can time within
+    the budget, drawn in picture, or why there are none."""
+    folder = f"{plain['folder']}/speller"
+    rounds = args.rounds
+    with open(BIBLE, "rb") as f:
+        total = len(works.WORD.findall(f.read()))
+    # Each round runs op_times, the timed and the untimed speller RUNS
+    # times each, and takes three peaks of memory: one on the text and
+    # two on an empty text, one of them loading the large list.
+    each_round = 3 * measure.RUNS + 2
+    words = min(s.pace.timing_fitting(total, args.budget, rounds, each_round)
+                if s.pace else total for s in sources)
+    bible = BIBLE
+    if words < total:
+        bible, _ = works.texts(WORK, BIBLE, words)
+        for s in sources:
+            s.notes.append(f"timed on the first {words:,} of the Bible's "
+                           f"{total:,} words, which the slowest source's "
+                           f"{rounds} rounds time within {args.budget:.0f} s")
+
+    def programs(stem):
+        suffix = f"_{stem}" if stem else ""
+        return {"timed": f"{folder}/speller{suffix}",
+                "untimed": f"{folder}/speller{suffix}_timing_off",
+                "op_times": f"{folder}/op_times{suffix}"}
+
+    empty = os.path.join(WORK, "empty")
+    words = {}
+    for stem in [None] + [s.stem for s in sources]:
+        done = subprocess.run([programs(stem)["timed"], LARGE, empty],
+                              capture_output=True)
+        words[stem] = words_in_dictionary(done.stdout) or 0
+    try:
+        rows = time_sources([s.stem for s in sources], programs,
+                                        words, LARGE, bible, rounds, progress.say)
+    except measure.Failed as e:
+        return {"failed": str(e)}
+    draw(rows, picture)
+    return {"rows": rows, "picture": picture, "rounds": rounds}
 
 
 def time_sources(stems, programs, words, large, bible, rounds, say):
@@ -229,7 +269,7 @@ def rows(timing, memory, words, stem):
              quotients(timing, "copy timed", "project timed"),
              timing.median("copy timed"), timing.median("project timed"),
              "s")
-    quiet = in_band(aa.ratio)
+    quiet = measure.in_band(aa.ratio)
     aa.words = ("in band: quiet enough for words" if quiet
                 else "out of band: too noisy for words")
     for r in out:
@@ -251,11 +291,6 @@ def quotient(a, b):
 def quotients(group, a, b, figure=measure.CPU):
     """The Ratio over rounds of a's figure to b's in group."""
     return group.per_round(lambda t: quotient(t[a], t[b]), figure)
-
-
-def in_band(r):
-    return (AA_MEDIAN[0] <= r.median <= AA_MEDIAN[1]
-            and AA_SPREAD[0] <= r.q1 and r.q3 <= AA_SPREAD[1])
 
 
 def said(row, aa):
@@ -355,7 +390,7 @@ FIGURE = 9
 
 def table(rows_of, rounds):
     """The lines of each dictionary's timing, within the terminal's width
-    (bench/terminal.py)."""
+    (pylib/terminal.py)."""
     most = terminal.width()
     lines = []
     for stem, rs in rows_of.items():
@@ -417,7 +452,7 @@ HEADLINE = (("load", "load"), ("check_word", "check a word"),
 def summary(rs):
     """The words on a dictionary's time and memory for its first line."""
     by = {r.key: r for r in rs}
-    if not in_band(by["aa"].ratio):
+    if not measure.in_band(by["aa"].ratio):
         return "time and memory below; the machine was too noisy for words"
     # The summary is a line or two: the noise is named in the table.
     parts = [f"{name}: " + by[key].words.replace(

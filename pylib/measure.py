@@ -11,12 +11,23 @@ import statistics
 import tempfile
 import time
 
-import terminal
+from pylib import terminal
 
 # No run of a whole program takes near this on any machine it is timed on.
 RUN_BOUND = 300
 # Runs of each command in a round; MAINTAINING.md, The benchmark, says why.
 RUNS = 3
+# An A/A row, a program timed against a copy of itself, is in band, and
+# the machine quiet enough for a ratio to mean what it says, when its
+# median lies within AA_MEDIAN and its quartiles within AA_SPREAD.
+AA_MEDIAN = (0.98, 1.02)
+AA_SPREAD = (0.95, 1.05)
+
+
+def in_band(aa):
+    """Whether aa, the Ratio of an A/A row, is in band."""
+    return (AA_MEDIAN[0] <= aa.median <= AA_MEDIAN[1]
+            and AA_SPREAD[0] <= aa.q1 and aa.q3 <= AA_SPREAD[1])
 
 
 class Failed(Exception):

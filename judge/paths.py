@@ -1,0 +1,24 @@
+"""Where the judge's files are: the project's lists and texts, and its own
+folder, build-judge/, with its builds, copies, cases and kept runs."""
+
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HOME = os.path.join(ROOT, "build-judge")
+# The presets built, each with its name in the report.
+BUILDS = (("default", "plain"), ("sanitize", "ASan and UBSan"))
+# The project's outcomes on the judge's fixed works, kept from run to run.
+PROJECT_RUNS = os.path.join(HOME, "project-runs")
+# The lists and texts of its works beyond the shipped ones (judge/works.py).
+WORK = os.path.join(HOME, "work")
+CASES = os.path.join(HOME, "cases")
+LARGE = os.path.join(ROOT, "dictionaries", "large")
+SMALL = os.path.join(ROOT, "dictionaries", "small")
+BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
+SHORT = os.path.join(ROOT, "texts", "short.txt")
+
+
+def rel(path):
+    """path from the working folder when it lies below it, else whole."""
+    shown = os.path.relpath(path)
+    return path if shown.startswith("..") else shown
