@@ -24,9 +24,8 @@ def build(preset, sources):
     fails leaves out, its row saying why: the build's paths and tests, or
     BuildFailed when the project's own parts could not be built."""
     folder = os.path.join(HOME, preset)
-    b = {"folder": folder, "name": dict(BUILDS)[preset],
-         "timed": f"{folder}/speller/speller",
-         "untimed": f"{folder}/speller/speller_timing_off"}
+    b = {"folder": folder, "name": dict(BUILDS)[preset]}
+    b["timed"], b["untimed"] = program(b, "timed"), program(b, "untimed")
     log = configure(preset, folder, sources)
     if log is not None:
         raise BuildFailed(f"the {preset} build could not be configured:\n"
@@ -89,9 +88,26 @@ def test_costs(folder):
     return costs
 
 
+# The programs of each dictionary, by kind: each one's folder of the build
+# and its name, STEM standing for a source's stem where it has one.
+PROGRAMS = {"timed": ("speller", "speller", "speller_STEM"),
+            "untimed": ("speller", "speller_timing_off",
+                        "speller_STEM_timing_off"),
+            "guarded": ("judge", "guarded_check", "guarded_check_STEM"),
+            "op_times": ("judge", "op_times", "op_times_STEM")}
+
+
+def program(b, kind, stem=None):
+    """The path in build b of the program of the kind (PROGRAMS) built
+    with the source of stem, or with the project's dictionary."""
+    folder, project, own = PROGRAMS[kind]
+    name = project if stem is None else own.replace("STEM", stem)
+    return os.path.join(b["folder"], folder, name)
+
+
 def targets(s):
-    return [f"speller_{s.stem}", f"speller_{s.stem}_timing_off",
-            f"guarded_check_{s.stem}", f"op_times_{s.stem}"]
+    return [os.path.basename(program({"folder": ""}, kind, s.stem))
+            for kind in PROGRAMS]
 
 
 def configure(preset, folder, sources):

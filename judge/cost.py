@@ -15,8 +15,9 @@ import subprocess
 import tempfile
 import textwrap
 
-import works
+import build
 import progress
+import works
 from paths import BIBLE, LARGE, WORK
 from pylib import measure, terminal
 from pylib.summary import words_in_dictionary
@@ -95,7 +96,6 @@ def timed(sources, plain, args, picture):
     """Each source's timing rows against the project's,
     on as much of the Bible as the slowest source's rounds can time within
     the budget, drawn in picture, or why there are none."""
-    folder = f"{plain['folder']}/speller"
     rounds = args.rounds
     with open(BIBLE, "rb") as f:
         total = len(works.WORD.findall(f.read()))
@@ -114,10 +114,8 @@ def timed(sources, plain, args, picture):
                            f"{rounds} rounds time within {args.budget:.0f} s")
 
     def programs(stem):
-        suffix = f"_{stem}" if stem else ""
-        return {"timed": f"{folder}/speller{suffix}",
-                "untimed": f"{folder}/speller{suffix}_timing_off",
-                "op_times": f"{folder}/op_times{suffix}"}
+        return {kind: build.program(plain, kind, stem)
+                for kind in ("timed", "untimed", "op_times")}
 
     empty = os.path.join(WORK, "empty")
     words = {}
@@ -127,7 +125,7 @@ def timed(sources, plain, args, picture):
         words[stem] = words_in_dictionary(done.stdout) or 0
     try:
         rows = time_sources([s.stem for s in sources], programs,
-                                        words, LARGE, bible, rounds, progress.say)
+                            words, LARGE, bible, rounds, progress.say)
     except measure.Failed as e:
         return {"failed": str(e)}
     draw(rows, picture)

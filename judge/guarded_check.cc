@@ -139,6 +139,9 @@ constexpr unsigned int NO_HANDLER_FLAGS = SA_NOCLDSTOP | SA_NOCLDWAIT;
 // could not tell it.
 struct Surroundings {
     char *folder;
+    // Whether the working folder was empty, as the judge gives it, so that
+    // any file in it later is one that an operation wrote.
+    bool empty_folder;
     Stream streams[STREAMS];
     Disposition dispositions[NSIG];
     char *locale;
@@ -149,6 +152,8 @@ Surroundings noted;
 // The differences said already, each by the first operation that made it.
 struct Said {
     bool folder;
+    bool file;
+    bool process;
     bool streams[STREAMS];
     bool dispositions[NSIG];
     bool locale;
@@ -593,10 +598,27 @@ bool same_environment()
     return *now == nullptr && *then == nullptr;
 }
 
+// The name of the first entry of the working folder, or null when it has
+// none or cannot be read.
+const char *first_file(DIR *folder)
+{
+    if (folder == nullptr)
+        return nullptr;
+    while (const dirent *found = readdir(folder)) {
+        if (strcmp(found->d_name, ".") != 0 && strcmp(found->d_name, "..") != 0)
+            return found->d_name;
+    }
+    return nullptr;
+}
+
 // Notes what the run relies on.  False, with errno, when memory runs out.
 bool note_surroundings()
 {
     noted.folder = getcwd(nullptr, 0);
+    DIR *folder = opendir(".");
+    noted.empty_folder = folder != nullptr && first_file(folder) == nullptr;
+    if (folder != nullptr)
+        closedir(folder);
     for (int stream = 0; stream < STREAMS; stream++)
         noted.streams[stream] = stream_of(stream);
     for (int signal = 1; signal < NSIG; signal++)
@@ -680,6 +702,73 @@ template <typename Entry> bool each_entry(const char *path, Entry entry)
     closedir(folder);
     errno = error;
     return error == 0;
+}
+
+// A child of any thread of this process that has not ended, or 0.
+long running_child()
+{
+    long child = 0;
+    each_entry("/proc/self/task", [&child](int task) {
+        char path[64];
+        snprintf(path, sizeof path, "/proc/self/task/%d/children", task);
+        FILE *file = fopen(path, "r");
+        if (file == nullptr)
+            return;
+        long pid = 0;
+        while (child == 0 && fscanf(file, "%ld", &pid) == 1) {
+            char stat_path[64];
+            snprintf(stat_path, sizeof stat_path, "/proc/%ld/stat", pid);
+            FILE *stat = fopen(stat_path, "r");
+            char state = 'Z';
+            // The state follows the name, which may hold spaces, after ") ".
+            if (stat != nullptr &&
+                fscanf(stat, "%*[^)]) %c", &state) != 1)
+                state = 'Z';
+            if (stat != nullptr)
+                fclose(stat);
+            if (state != 'Z')
+                child = pid;
+        }
+        fclose(file);
+    });
+    return child;
+}
+
+// Says a file that op left in the working folder and a process that it
+// left running, that no earlier operation did; true when there was one.
+bool left_behind(Operation op)
+{
+    bool found = false;
+    const char *name = OPERATION_NAMES[static_cast<uint32_t>(op)];
+    if (!said.file && noted.empty_folder) {
+        DIR *folder = opendir(".");
+        const char *file = first_file(folder);
+        if (file != nullptr) {
+            said.file = found = true;
+            fflush(stdout);
+            fprintf(stderr, "%s%s: %s, %s\n", PREFIX, FILE_LEFT, name, file);
+        }
+        if (folder != nullptr)
+            closedir(folder);
+    }
+    long child = said.process ? 0 : running_child();
+    if (child != 0) {
+        said.process = found = true;
+        fflush(stdout);
+        fprintf(stderr, "%s%s: %s, %ld\n", PREFIX, PROCESS_LEFT, name, child);
+    }
+    if (found)
+        fflush(stderr);
+    return found;
+}
+
+// What op changed of what the run relies on, and what it left behind;
+// true when there was something.
+bool surveyed(Operation op)
+{
+    bool changes = changed(op);
+    bool leaves = left_behind(op);
+    return changes || leaves;
 }
 
 int by_number(const void *a, const void *b)
@@ -1055,7 +1144,7 @@ int main(int argc, char *argv[])
     list_path = list;
     bool loaded = watched(Operation::LOAD, [list] { return load(list); });
     long long loaded_peak = peak_kilobytes();
-    bool faulty = changed(Operation::LOAD);
+    bool faulty = surveyed(Operation::LOAD);
     if (!loaded) {
         printf("Could not load %s.\n", list);
         return 1;
@@ -1080,7 +1169,7 @@ int main(int argc, char *argv[])
         int guard_error = errno;
         checked_peak = peak_kilobytes();
         if (timings[static_cast<uint32_t>(Operation::CHECK)].calls > 0 &&
-            changed(Operation::CHECK))
+            surveyed(Operation::CHECK))
             faulty = true;
         unread = ferror(text) != 0;
         fclose(text);
@@ -1096,13 +1185,13 @@ int main(int argc, char *argv[])
         } else {
             unsigned int words =
                 watched(Operation::SIZE, [] { return size(); });
-            if (changed(Operation::SIZE))
+            if (surveyed(Operation::SIZE))
                 faulty = true;
             printf("WORDS IN DICTIONARY: %u\n", words);
         }
     }
     watched(Operation::UNLOAD, [] { return unload(); });
-    if (changed(Operation::UNLOAD))
+    if (surveyed(Operation::UNLOAD))
         faulty = true;
     if (left_over())
         faulty = true;

@@ -12,6 +12,8 @@ REPORT(KEPT,            "word-kept",     "check read a word after its call had r
 REPORT(ANSWERS_DIFFER,  "answers",       "check answers the same word differently")
 REPORT(CHANGED,         "state",         "an operation changed what the run relies on")
 REPORT(PRINTED,         "prints",        "an operation printed")
+REPORT(FILE_LEFT,       "leaves",        "an operation left a file")
+REPORT(PROCESS_LEFT,    "leaves",        "an operation left a process running")
 REPORT(THREADS_LEFT,    "leaves",        "unload left threads running")
 REPORT(DESCRIPTOR_LEFT, "unload",        "unload left a descriptor open")
 REPORT(MAPPING_LEFT,    "unload",        "unload left a mapping")

@@ -82,14 +82,10 @@ def copy_sources(sources):
         # is a plain one whatever the source's.
         with open(s.given, "rb") as f:
             works.write(s.copy, f.read())
-        # Its own headers through a link of a plain name where their
-        # folder's holds a ";", which CMake would take for two.
-        if ";" in s.headers:
-            link = os.path.join(folder, s.stem + ".headers")
-            if os.path.lexists(link):
-                os.remove(link)
-            os.symlink(s.headers, link)
-            s.headers = link
+        if s.headers != s.own_headers:
+            if os.path.lexists(s.headers):
+                os.remove(s.headers)
+            os.symlink(s.own_headers, s.headers)
 
 
 def work_files():

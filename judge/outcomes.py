@@ -32,14 +32,11 @@ def compared(s, w, sanitized, result):
     if rule == "timeout":
         # Only a call that does not return is a hang: the guarded run on
         # the same work, each call watched, tells whether one did.
-        said = stuck(s, w.pair.build, sanitized, w.lst, w.txt, w.feed)
-        if said is None:
+        if not hung(s, w.pair.build, sanitized, (w.lst, w.txt, w.feed),
+                    w.what, lambda where: f"{w.what}: yours {where}"):
             s.notes.append(f"{w.what}: stopped after {bound:.0f} s, though "
                            "its guarded run ended, every call returning: "
                            "slow, not hung")
-            return
-        s.breaks("timeout", f"{w.what}: yours {said[0]}", w.what, said[1])
-        s.stopped = "timeout"
         return
     if rule != "leaves":
         # A work made for one rule tells of it by other answers or another
@@ -61,10 +58,8 @@ def compared(s, w, sanitized, result):
         lines += compare.differing_lines(theirs, ours)
     elif rule == "prints":
         s.printed.update(line for line in report.splitlines()[:3] if line)
-    s.breaks(rule, "\n".join(lines + s.important(report)), w.what, report,
-             small=rule == "answers" and bool(small))
-    if rule == "leaves":
-        s.stopped = rule
+    row(s, rule, lines, w.what, report, small=rule == "answers" and
+        bool(small))
 
 
 def guarded(s, w, result):
@@ -143,14 +138,10 @@ def fuzz_found(s, found, sanitized, args):
             with open(path, "wb") as f:
                 f.write(data)
         if found.rule == "timeout":
-            said = stuck(s, sanitized, sanitized, *paths)
-            if said is None:
-                return
-            lines = case_lines(s, "timeout", pair, found.words, found.text,
-                               said[0], found.theirs, found.ours)
-            s.breaks("timeout", "\n".join(lines), seen_by, said[1],
-                     small=True)
-            s.stopped = "timeout"
+            hung(s, sanitized, sanitized, (*paths, None), seen_by,
+                 lambda where: "\n".join(case_lines(
+                     s, "timeout", pair, found.words, found.text, where,
+                     found.theirs, found.ours)), small=True)
             return
         if found.rule != "leaves":
             # The same case in the sanitized build, whose report names
@@ -167,7 +158,27 @@ def fuzz_found(s, found, sanitized, args):
     if not s.broken.get(found.rule, {}).get("small"):
         lines = case_lines(s, found.rule, pair, found.words, found.text,
                            found.sentence, found.theirs, found.ours)
-    s.breaks(found.rule, "\n".join(lines + s.important(report)), seen_by,
-             report, small=True)
-    if found.rule == "leaves":
-        s.stopped = found.rule
+    row(s, found.rule, lines, seen_by, report, small=True)
+
+
+def row(s, rule, lines, seen_by, report, small=False):
+    """The row of a difference that a run showed, its case the lines and
+    the report's own; a source that left something behind is run no
+    more."""
+    s.breaks(rule, "\n".join(lines + s.important(report)), seen_by, report,
+             small=small)
+    if rule == "leaves":
+        s.stopped = rule
+
+
+def hung(s, b, sanitized, files, seen_by, case, small=False):
+    """Whether a run of the source in build b on files, (list, text, feed),
+    stopped at its bound, hung: when a call of its guarded run on the same
+    files does not return, its timeout row, with case(where), where being
+    the guarded run's words on the call, and the source is run no more."""
+    said = stuck(s, b, sanitized, *files)
+    if said is None:
+        return False
+    s.breaks("timeout", case(said[0]), seen_by, said[1], small=small)
+    s.stopped = "timeout"
+    return True

@@ -20,14 +20,10 @@ from tracing import trace, traced
 
 
 def own_checks(sources, builds, args, work, start):
-    """The judge's own bounded runs of each source's programs against the
-    project's, and the suite: each source's pace first, which sets how
-    much of the Bible the rest takes; then, for every source at once,
-    check's word guarded and the process watched around the calls, in
-    both builds, the works of the timing and those beyond the shipped
-    lists compared with the project's, a run under strace, the tests that
-    hold for any dictionary in both builds, and the differential fuzz
-    beside them all on what they leave of the processors."""
+    """The judge's own checks of the sources: each one's pace first, which
+    sets how much of the Bible the rest takes; then, for every source at
+    once, its own runs, a run under strace, the suite in both builds and
+    the differential fuzz; then the rows of the fuzz and of the suite."""
     plain, sanitized = builds["default"], builds["sanitize"]
     step(start, f"the pace of {names(sources)}, on the large list and "
          f"{works.PROBE_WORDS:,} words taken through the Bible")
@@ -42,33 +38,16 @@ def own_checks(sources, builds, args, work, start):
          "that hold for any dictionary, in both builds; and the "
          f"differential fuzz, {args.fuzz_seconds:.0f} s at least")
     progress = Progress(args.fuzz_seconds)
-    # Each work weighed by the seconds foreseen for it, where an earlier
-    # judge kept the project's run of it, and strace's run as the middle
-    # one; else each run counted as one.
-    foreseen = [w.pair.foreseen(w.lst, w.txt, w.feed) for _, w in planned]
-    items = not foreseen or None in foreseen
-    if items:
-        foreseen = [1.0] * len(planned)
-    for (_, w), seconds in zip(planned, foreseen):
-        w.weight = seconds
-    traced_weight = sorted(foreseen)[len(foreseen) // 2] if foreseen else 1
-    progress.part("own runs", sum(foreseen) + traced_weight * len(going),
-                  items)
+    traced_weight = weigh(planned, len(going), progress)
     suites = Suites(going, builds, args.budget, progress)
-    with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
-        until = os.path.join(folder, "done")
-        with concurrent.futures.ThreadPoolExecutor(1) as fuzz_thread:
-            fuzzing = fuzz_thread.submit(fuzz_cases, going, plain, args, until)
-            try:
-                suites.start()
-                own_runs(planned, going, plain, sanitized, suites, progress,
-                         traced_weight)
-                suites.wait()
-            finally:
-                # The fuzz ends with the rest, however that ended.
-                with open(until, "w"):
-                    pass
-            found, count = fuzzing.result()
+
+    def runs_and_suites():
+        suites.start()
+        own_runs(planned, going, plain, sanitized, suites, progress,
+                 traced_weight)
+        suites.wait()
+
+    found, count = beside_the_fuzz(going, plain, args, runs_and_suites)
     for s in going:
         s.log.append(("the differential fuzz",
                       f"{count} random lists and texts, seed {args.seed}"))
@@ -81,6 +60,39 @@ def own_checks(sources, builds, args, work, start):
         if not s.set_aside:
             for what, (cases, why, bound) in suites.results(s):
                 judge_tests(cases, why, bound, what, [s])
+
+
+def weigh(planned, traced, progress):
+    """Gives each work of planned its weight in the own runs' progress, the
+    seconds foreseen for it where an earlier judge kept the project's run
+    of it, else one each, and the progress its part: the weight of each of
+    the traced runs under strace, that of the middle work."""
+    foreseen = [w.pair.foreseen(w.lst, w.txt, w.feed) for _, w in planned]
+    items = not foreseen or None in foreseen
+    if items:
+        foreseen = [1.0] * len(planned)
+    for (_, w), seconds in zip(planned, foreseen):
+        w.weight = seconds
+    traced_weight = sorted(foreseen)[len(foreseen) // 2] if foreseen else 1
+    progress.part("own runs", sum(foreseen) + traced_weight * traced, items)
+    return traced_weight
+
+
+def beside_the_fuzz(sources, plain, args, rest):
+    """Runs rest while the fuzz runs, and the fuzz for --fuzz-seconds at
+    least and until rest has ended, however it ended: the fuzz's smallest
+    mismatch of each source and the cases it ran."""
+    with tempfile.TemporaryDirectory(prefix="judge-fuzz-") as folder:
+        until = os.path.join(folder, "done")
+        with concurrent.futures.ThreadPoolExecutor(1) as fuzz_thread:
+            fuzzing = fuzz_thread.submit(fuzz_cases, sources, plain, args,
+                                         until)
+            try:
+                rest()
+            finally:
+                with open(until, "w"):
+                    pass
+            return fuzzing.result()
 
 
 def names(sources):
@@ -98,8 +110,7 @@ def own_runs(planned, sources, plain, sanitized, suites, progress,
     come first, since a call that does not return is named there with the
     operation and the word it was on; a source that broke a rule is spared
     the rest, and its suite is stopped."""
-    with concurrent.futures.ThreadPoolExecutor(
-            PROCESSORS) as pool:
+    with concurrent.futures.ThreadPoolExecutor(PROCESSORS) as pool:
         running = {pool.submit(w.run): (s, w) for s, w in planned}
         running.update({pool.submit(trace, s, plain): (s, None)
                         for s in sources})

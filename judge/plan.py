@@ -44,8 +44,7 @@ def paces(sources, plain, sanitized, work):
               (plain, LARGE, work["probe"]),
               (sanitized, work["probe list"], work["probe"]),
               (plain, SMALL, SHORT), (plain, LARGE, work["misses"]))
-    with concurrent.futures.ThreadPoolExecutor(
-            PROCESSORS) as pool:
+    with concurrent.futures.ThreadPoolExecutor(PROCESSORS) as pool:
         runs = {s: [pool.submit(guarded_pair(s, b, None).run_files, lst, txt)
                     for b, lst, txt in probes] for s in sources}
         for s in sources:
@@ -136,8 +135,9 @@ def plan(s, plain, sanitized, args, work):
                            (SMALL, SHORT, "the short text on the small list")):
         for b, kind in ((plain, "timed"), (plain, "untimed"),
                         (sanitized, "untimed")):
-            runs.append(Work(judged_pair(s, b, kind), on(b) if lst == LARGE else lst,
-                             txt, f"{what} ({kind}, {b['name']})"))
+            runs.append(Work(judged_pair(s, b, kind),
+                             on(b) if lst == LARGE else lst, txt,
+                             f"{what} ({kind}, {b['name']})"))
     # The longer list where its load can end within the budget, with as
     # much of its text as the rest of the budget can check.
     for b in (plain, sanitized):
@@ -156,7 +156,8 @@ def plan(s, plain, sanitized, args, work):
         if asked < total:
             text = works.first_lines(work["folder"], text, asked)
             what += f", {asked:,} of its text's {total:,} words"
-        runs.append(Work(judged_pair(s, b, "untimed"), work["long"], text, what))
+        runs.append(Work(judged_pair(s, b, "untimed"), work["long"], text,
+                         what))
     return runs + [
         Work(judged_pair(s, plain, "untimed"), work["shuffled"], bible,
              f"{bible_what} on the large list shuffled (untimed, plain)"),
@@ -177,10 +178,8 @@ def judged_pair(s, b, kind, kept=True):
     and the source's, bounded from the source's pace and its cap; the
     project's runs are kept from judge to judge where kept, for files that
     do not change."""
-    program = (f"speller_{s.stem}" if kind == "timed" else
-               f"speller_{s.stem}_timing_off")
     slower = SLOWER if build.build_kind(b) == "sanitized" else 1
-    p = Pair(b[kind], f"{b['folder']}/speller/{program}", SCALE * slower,
+    p = Pair(b[kind], build.program(b, kind, s.stem), SCALE * slower,
              FLOOR, env=sanitizer_env(b))
     p.pace = s.pace.slower(build.build_kind(b))
     p.cap = s.cap
@@ -233,10 +232,9 @@ def guarded_pair(s, b, pace):
     the source's watched and, when one hangs, asked with SIGTERM where it
     is.  The whole run is bounded only by the pace, which is not known
     before the first."""
-    probe = f"{b['folder']}/speller/guarded_check"
-    p = Pair(probe, f"{probe}_{s.stem}", GUARDED_SCALE, FLOOR,
-                          stop=signal.SIGTERM, watched=True,
-                          env=sanitizer_env(b))
+    p = Pair(build.program(b, "guarded"),
+             build.program(b, "guarded", s.stem), GUARDED_SCALE, FLOOR,
+             stop=signal.SIGTERM, watched=True, env=sanitizer_env(b))
     p.pace = pace.slower(build.build_kind(b)) if pace else PROBE_PACE
     p.cap = s.cap
     p.cache = PROJECT_RUNS

@@ -27,18 +27,18 @@ PLACE = re.compile(r"^(.+?):(\d+)(?:-(\d+))?(?: |$)")
 
 
 def planted(path):
-    """The rule that the source at path breaks, or "nothing", and the lines
-    marked as the fault's."""
+    """The rule that the source at path breaks, or "nothing", the lines
+    marked as the fault's, and how many lines it has."""
     with open(os.path.join(ROOT, path), errors="replace") as f:
         lines = f.read().splitlines()
     found = BREAKS.match(lines[0]) if lines else None
     marks = {n for n, line in enumerate(lines, 1) if FAULT_HERE.search(line)}
-    return (found.group(1) if found else None), marks
+    return (found.group(1) if found else None), marks, len(lines)
 
 
-def misjudged(source, rule, marks, entry):
-    """What is wrong with entry, the judge's verdict on source, which
-    breaks rule at the lines marks, or ""."""
+def misjudged(source, rule, marks, length, entry):
+    """What is wrong with entry, the judge's verdict on source, a file of
+    length lines, which breaks rule at the lines marks, or ""."""
     stem = os.path.splitext(os.path.basename(source))[0]
     if entry is None:
         return "no verdict in the report"
@@ -55,19 +55,22 @@ def misjudged(source, rule, marks, entry):
     # One fault is one row, whatever saw it and however it showed.
     for extra in sorted(set(broken) - {rule}):
         return f"breaks {rule}, also judged to break {extra}"
-    # The mark is the planted rule's; another's report, such as a leak's,
-    # may rightly name the allocation instead.
+    # Every row names a place in the very file judged: a line that a report
+    # gave, or the lines of a definition.
     found = PLACE.match(place)
-    if marks and not place:
-        return f"{rule} given no place, not line {sorted(marks)}"
-    # A leak's row names unload's definition, whose lines hold the mark;
-    # any other marked row names the marked line that a report gave.
-    lines = set()
-    if found and found.group(1) == source and \
-            (rule == "unload" or not found.group(3)):
-        first = int(found.group(2))
-        lines = set(range(first, int(found.group(3) or first) + 1))
-    if marks and not lines & marks:
+    if not found:
+        return f"{rule} given no place"
+    if found.group(1) != source:
+        return f"{rule} placed at {place}, not in {source}"
+    first = int(found.group(2))
+    last = int(found.group(3) or first)
+    if not 1 <= first <= last <= length:
+        return f"{rule} placed at {place}, beyond the file's {length} lines"
+    # The mark is the planted rule's.  A leak's row names unload's
+    # definition, whose lines hold the mark; any other marked row names
+    # the marked line that a report gave.
+    lines = set(range(first, last + 1))
+    if marks and (rule != "unload" and found.group(3) or not lines & marks):
         return f"{rule} placed at {place}, not at {source}:{sorted(marks)}"
     return ""
 

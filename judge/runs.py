@@ -274,8 +274,8 @@ class Pair:
             except (OSError, *UNREADABLE):
                 pass
         start = time.monotonic()
-        theirs = run_bounded([self.theirs, lst, txt], THEIRS_BOUND, env=self.env,
-                             feed=feed)
+        theirs = run_bounded([self.theirs, lst, txt], THEIRS_BOUND,
+                             env=self.env, feed=feed)
         ran = theirs, time.monotonic() - start
         # An outcome that a signal ended, such as the kernel's when memory
         # ran out, is no outcome of the work.

@@ -42,8 +42,13 @@ class Source:
         self.copy = os.path.join(HOME, "sources",
                                  stem + os.path.splitext(given)[1])
         # The folder of its own headers, which the build adds to its
-        # copy's include path (judging.copy_sources may give a link to it).
-        self.headers = os.path.dirname(os.path.abspath(given))
+        # copy's include path, through a link of a plain name where the
+        # folder's holds a ";", which CMake would take for two: the link
+        # and the folder it names, which judging.copy_sources links.
+        self.own_headers = os.path.dirname(os.path.abspath(given))
+        self.headers = self.own_headers
+        if ";" in self.own_headers:
+            self.headers = os.path.join(HOME, "sources", stem + ".headers")
         self.broken = {}  # rule: {"case", "place", "exact", "seen_by"}
         self.log = []  # (title, text) for the Markdown report
         self.built = True

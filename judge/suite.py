@@ -205,8 +205,8 @@ def judge_tests(cases, why, bound, what, sources):
             s.log.append((f"{test}, {what}", out))
             timed_out = re.search(r"Timeout|timed? ?out", out) or \
                 float(case.get("time") or 0) >= bound - 1
-            rule = "timeout" if timed_out else test_rule(test, out, s.printed,
-                                                      "word-written" in s.broken)
+            rule = "timeout" if timed_out else test_rule(
+                test, out, s.printed, "word-written" in s.broken)
             case_text = (f"{test}: did not end within its bound of {bound} "
                          "s, scaled from the source's pace"
                          if rule == "timeout" else

@@ -6,6 +6,7 @@ import re
 import shutil
 import tempfile
 
+import build
 from paths import LARGE, SHORT
 from runs import run_bounded
 
@@ -22,7 +23,7 @@ def trace(s, plain):
         return None
     with tempfile.TemporaryDirectory(prefix="judge-trace-") as folder:
         trace_file = os.path.join(folder, "trace")
-        program = f"{plain['folder']}/speller/speller_{s.stem}_timing_off"
+        program = build.program(plain, "untimed", s.stem)
         run_bounded(
             ["strace", "-f", "-qq", "-o", trace_file, "-e",
              "trace=%file,%process", program, LARGE, SHORT],
