@@ -1,17 +1,14 @@
 #!/bin/sh
-# clang-tidy (settings in .clang-tidy) and cppcheck over the sources of
-# checks/sources.txt, a check that every source is
-# formatted as .clang-format says, and shellcheck over every shell script
-# of the tree.  clang-tidy reads the compile commands of the build of the
-# programs, which this configures with the example dictionary.  Run by
-# script/static-analysis.sh, which installs the tools.
+# clang-tidy (settings in .clang-tidy) and cppcheck over the sources that
+# checks/sources.cmake finds in the build of the programs, a check that
+# every source is formatted as .clang-format says, and shellcheck over
+# every shell script of the tree.  clang-tidy reads the compile commands
+# of that build.  Run by script/static-analysis.sh, which installs the
+# tools.
 #   sh checks/static-analysis.sh
 set -u
 cd "$(dirname "$0")/.." || exit 1
 status=0
-cmake --preset programs -DSPELLER_DICTIONARIES=examples/sorted_words.cc > /dev/null || exit 1
-build=$(cmake -DPRESET=programs -P cmake/binary_dir.cmake) || exit 1
-
 lists=$(mktemp -d) || exit 1
 trap 'rm -rf "$lists"' EXIT
 trap 'exit 1' HUP INT TERM
@@ -40,8 +37,15 @@ if ! files > "$lists/files"; then
 fi
 listed "files in the tree" "$lists/files" || exit 1
 # The sources of the programs, the library, the example dictionary and the
-# judge's runs, which checks/sources.txt lists with their headers.
-sources=$(grep '\.cc$' checks/sources.txt) || exit 1
+# judge's runs, with their headers; this configures the build that
+# clang-tidy reads.
+cmake -P checks/sources.cmake > "$lists/sources" || exit 1
+listed "sources of the programs' build" "$lists/sources" || exit 1
+build=$(cmake -DPRESET=programs -P cmake/binary_dir.cmake) || exit 1
+# Each compiles on its own; a header is read where a source includes it.
+sources=$(grep -v '\.h$' "$lists/sources")
+# Where cppcheck finds a header that a source includes by its folder.
+includes=$(sed -n 's|^\(.*\)/[^/]*\.h$|-I \1|p' "$lists/sources" | sort -u)
 
 echo "clang-tidy"
 for f in $sources; do
@@ -56,7 +60,7 @@ echo "cppcheck"
 # shellcheck disable=SC2086
 cppcheck --enable=warning,style,performance,portability --std=c++20 \
   --language=c++ --inline-suppr --error-exitcode=1 --quiet \
-  -I speller -I libvorel $sources || status=1
+  $includes $sources || status=1
 
 echo "clang-format"
 grep -z '\.\(cc\|h\|c\)$' "$lists/files" > "$lists/formatted"

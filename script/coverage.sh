@@ -1,5 +1,6 @@
 #!/bin/sh
-# The whole suite's line and branch coverage of checks/sources.txt, on demand.
+# The whole suite's line and branch coverage of the project's own sources,
+# as checks/sources.cmake finds them, on demand.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/tests.sh
@@ -8,5 +9,6 @@ cmake --preset coverage
 cmake --build --preset coverage
 find "$(cmake -DPRESET=coverage -P cmake/binary_dir.cmake)" -name '*.gcda' -delete
 sh checks/tests_ran.sh ctest --preset coverage
-# shellcheck disable=SC2046 # a filter for each source of checks/sources.txt
-gcovr -r . "$(cmake -DPRESET=coverage -P cmake/binary_dir.cmake)" $(sed 's/.*/--filter &$/' checks/sources.txt) --exclude-unreachable-branches --exclude-throw-branches --branches --txt - --print-summary
+sources=$(cmake -P checks/sources.cmake)
+# shellcheck disable=SC2046 # a filter for each source
+gcovr -r . "$(cmake -DPRESET=coverage -P cmake/binary_dir.cmake)" $(printf '%s\n' "$sources" | sed 's/.*/--filter &$/') --exclude-unreachable-branches --exclude-throw-branches --branches --txt - --print-summary
