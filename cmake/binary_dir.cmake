@@ -1,33 +1,13 @@
 # Prints the build folder of a configure preset of CMakePresets.json, its
 # home, for the scripts that read a build's output:
 #   cmake -DPRESET=NAME -P cmake/binary_dir.cmake
-# A preset without a binaryDir takes the one of the preset it inherits.
+# preset.cmake reads it, through the presets that it inherits.
 cmake_minimum_required(VERSION 3.25)
-get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-file(READ ${source_dir}/CMakePresets.json presets)
-string(JSON count LENGTH "${presets}" configurePresets)
-set(name ${PRESET})
-while(name)
-    set(found "")
-    math(EXPR last "${count} - 1")
-    foreach(i RANGE ${last})
-        string(JSON this GET "${presets}" configurePresets ${i} name)
-        if(this STREQUAL name)
-            set(found ${i})
-        endif()
-    endforeach()
-    if(found STREQUAL "")
-        message(FATAL_ERROR "CMakePresets.json has no configure preset ${name}")
-    endif()
-    string(JSON dir ERROR_VARIABLE none GET "${presets}" configurePresets ${found} binaryDir)
-    if(none STREQUAL "NOTFOUND")
-        string(REPLACE "\${sourceDir}" "${source_dir}" dir "${dir}")
-        # message() writes to standard error; this is the script's answer.
-        execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${dir}")
-        return()
-    endif()
-    string(JSON name ERROR_VARIABLE none GET "${presets}" configurePresets ${found} inherits)
-    if(NOT none STREQUAL "NOTFOUND")
-        message(FATAL_ERROR "the preset ${PRESET} names no binaryDir")
-    endif()
-endwhile()
+set(KIND configurePresets)
+set(FIELD binaryDir)
+include(${CMAKE_CURRENT_LIST_DIR}/preset.cmake)
+if(NOT preset_found OR preset_value STREQUAL "")
+    message(FATAL_ERROR "the preset ${PRESET} names no binaryDir")
+endif()
+# message() writes to standard error; this is the script's answer.
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${preset_value}")
