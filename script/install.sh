@@ -43,8 +43,12 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   sudo=sudo
 fi
-lock=/run/lock/speller-install.lock
-[ -d /run/lock ] || lock=/tmp/speller-install.lock
+# The machine's folder for locks, /run/lock where there is one, else /tmp,
+# whose home this is: the judge's timing lock (judge/timing.py) takes the
+# same folder.
+locks=/run/lock
+[ -d "$locks" ] || locks=/tmp
+lock=$locks/speller-install.lock
 # Any user may make the lock file, and read it to lock it.
 [ -e "$lock" ] || (umask 000 && : > "$lock") 2> /dev/null || true
 exec 9< "$lock"
