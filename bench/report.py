@@ -1,7 +1,7 @@
 """The benchmark's report: its targets and verdicts, the rows of each
 group from its measured rounds, the breakdown drawn, and the table with
 its notes and stamp, in Markdown for the results file and in plain columns
-for the terminal.  bench/run.py measures (bench/measure.py) and hands the
+for the terminal.  bench/run.py measures (pylib/measure.py) and hands the
 groups here.
 """
 

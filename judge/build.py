@@ -3,7 +3,7 @@ copies of the sources as SPELLER_DICTIONARIES and built, the project's
 programs first, then each source's, a source that fails being left out
 with its row saying why; and the environment of a preset's tests."""
 
-import json
+import functools
 import os
 import re
 import subprocess
@@ -157,16 +157,18 @@ def build_errors(log, s):
     return [line[:300] for line in lines[:6]] or tail(log, 10).splitlines()
 
 
+@functools.cache
 def test_environment(name):
-    """The environment of a test preset of CMakePresets.json, with that of
-    the presets it inherits."""
-    with open(os.path.join(ROOT, "CMakePresets.json")) as f:
-        presets = {p["name"]: p for p in json.load(f)["testPresets"]}
-    env = {}
-    while name in presets:
-        env = {**presets[name].get("environment", {}), **env}
-        name = presets[name].get("inherits")
-    return env
+    """The environment of the test preset name, with that of the presets it
+    inherits, as cmake/preset.cmake reads it."""
+    done = subprocess.run(
+        ["cmake", f"-DPRESET={name}", "-DKIND=testPresets",
+         "-DFIELD=environment", "-P",
+         os.path.join(ROOT, "cmake", "preset.cmake")],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+        check=True)
+    return dict(line.split("=", 1) for line in done.stdout.splitlines()
+                if "=" in line)
 
 
 def build_kind(b):

@@ -31,8 +31,9 @@ FIGURES = OPERATIONS + ("check_word", "clock")
 # this share, and kilobytes beyond this share of the project's peak.
 MEMORY_NOISE = 0.01
 # Lock shared by every judge on this machine, taken for the timing alone,
-# since the runs of all are pinned to one processor of it: in a folder that
-# no judge's TMPDIR moves.
+# since the runs of all are pinned to one processor of it: in the machine's
+# folder for locks, whose home is script/install.sh, and which no judge's
+# TMPDIR moves.
 LOCK = os.path.join("/run/lock" if os.path.isdir("/run/lock") else "/tmp",
                     "speller-judge-timing.lock")
 AA = "A/A: the project's timed speller against a copy of itself"

@@ -182,7 +182,7 @@ class Pace:
     def __init__(self, plain_small, plain_large, sanitized_small, tiny,
                  misses, small, large):
         """Each of the runs as (yours, the project's) guarded figures
-        (differential.call_times), tiny the run of the small list and the
+        (runs.call_times), tiny the run of the small list and the
         short text, misses that of the large list and words it lacks;
         small and large, the lists' words."""
         self.small, self.large = small, large

@@ -1,7 +1,7 @@
 """speller's summary as the tools read it: the words it says the dictionary
 holds, and its output with the processor times masked, which differ from
-run to run.  The suite masks the times as this does
-(testing/speller/speller_test_support.h)."""
+run to run.  TIMES is a copy of the expression whose home is mask_times
+in testing/speller/speller_test_support.h."""
 
 import re
 

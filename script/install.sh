@@ -44,7 +44,7 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo=sudo
 fi
 # The machine's folder for locks, /run/lock where there is one, else /tmp,
-# whose home this is: the judge's timing lock (judge/timing.py) takes the
+# whose home this is: the judge's timing lock (judge/cost.py) takes the
 # same folder.
 locks=/run/lock
 [ -d "$locks" ] || locks=/tmp

@@ -49,7 +49,7 @@ inline std::string without_summary(const std::string &out)
 // Processor times differ from run to run: every well-formed time becomes
 // 0.00, so that the rest of the output can be compared byte for byte.
 // This is the expression's home: debian/tests/speller-checks-a-text and
-// judge/differential.py mask with copies of it that point here.
+// pylib/summary.py mask with copies of it that point here.
 inline std::string mask_times(const std::string &out)
 {
     static const std::regex time("(TIME IN [A-Za-z]+: +)[0-9]+\\.[0-9]{2}\n");
