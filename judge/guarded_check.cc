@@ -7,6 +7,7 @@
 // what unload left behind.
 
 #include "dictionary.h"
+#include "harness_messages.h"
 #include "scanner.h"
 
 #include <atomic>
@@ -43,10 +44,12 @@ constexpr size_t NO_SLOT = RING;
 // The draw's seed, fixed so that runs repeat; xorshift's must not be zero.
 constexpr uint64_t SEED = 0x9e3779b97f4a7c15;
 
-// The words of each report, by its name in the table.
-#define REPORT(name, rule, words) constexpr const char *name = words;
-#include "harness_messages.h"
-#undef REPORT
+// The words of each report, by its name in the table, which is a name
+// declared and so cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define REPORT_WORDS(name, rule, words) constexpr const char *name = (words);
+HARNESS_REPORTS(REPORT_WORDS)
+#undef REPORT_WORDS
 constexpr const char *PREFIX = "guarded_check: ";
 
 enum class Answer { KNOWN, UNKNOWN, DIFFERS, FAILED };
@@ -704,6 +707,21 @@ template <typename Entry> bool each_entry(const char *path, Entry entry)
     return error == 0;
 }
 
+// Whether process pid has not ended: its state, after its name in
+// parentheses, is not a zombie's.
+bool alive(long pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    char line[512];
+    FILE *stat = fopen(path, "r");
+    bool read = stat != nullptr && fgets(line, sizeof line, stat) != nullptr;
+    if (stat != nullptr)
+        fclose(stat);
+    const char *end = read ? strrchr(line, ')') : nullptr;
+    return end != nullptr && end[1] == ' ' && end[2] != 'Z' && end[2] != '\0';
+}
+
 // A child of any thread of this process that has not ended, or 0.
 long running_child()
 {
@@ -711,25 +729,21 @@ long running_child()
     each_entry("/proc/self/task", [&child](int task) {
         char path[64];
         snprintf(path, sizeof path, "/proc/self/task/%d/children", task);
+        char pids[4096];
         FILE *file = fopen(path, "r");
-        if (file == nullptr)
-            return;
-        long pid = 0;
-        while (child == 0 && fscanf(file, "%ld", &pid) == 1) {
-            char stat_path[64];
-            snprintf(stat_path, sizeof stat_path, "/proc/%ld/stat", pid);
-            FILE *stat = fopen(stat_path, "r");
-            char state = 'Z';
-            // The state follows the name, which may hold spaces, after ") ".
-            if (stat != nullptr &&
-                fscanf(stat, "%*[^)]) %c", &state) != 1)
-                state = 'Z';
-            if (stat != nullptr)
-                fclose(stat);
-            if (state != 'Z')
+        bool read =
+            file != nullptr && fgets(pids, sizeof pids, file) != nullptr;
+        if (file != nullptr)
+            fclose(file);
+        for (char *at = pids; read && child == 0;) {
+            char *end = nullptr;
+            long pid = strtol(at, &end, 10);
+            if (end == at)
+                break;
+            if (alive(pid))
                 child = pid;
+            at = end;
         }
-        fclose(file);
     });
     return child;
 }
@@ -818,8 +832,8 @@ bool left_descriptors()
         ssize_t length = readlink(link, target, sizeof target - 1);
         target[length > 0 ? length : 0] = '\0';
         fflush(stdout);
-        fprintf(stderr, "%s%s: %d, %s\n", PREFIX, DESCRIPTOR_LEFT,
-                descriptor, target);
+        fprintf(stderr, "%s%s: %d, %s\n", PREFIX, DESCRIPTOR_LEFT, descriptor,
+                target);
     });
     return found;
 }

@@ -114,7 +114,7 @@ CONSEQUENCES = {
 def harness_messages(path=HARNESS):
     """The guarded run's reports, as (words, rule), from its table."""
     with open(path) as f:
-        return re.findall(r'^REPORT\(\w+, +"([\w-]+)", +"([^"]+)"\)$',
+        return re.findall(r'^ +REPORT\(\w+, +"([\w-]+)", +"([^"]+)"\)',
                           f.read(), re.M)
 
 
