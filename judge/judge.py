@@ -3,8 +3,10 @@
 defines the four operations of speller/dictionary.h, built into speller in
 a plain build and an ASan and UBSan one, and held to every rule of that
 header (judge/rules.py), then, for each source whose rules hold, timed
-against the project's dictionary.  This is its command line; MAINTAINING.md
-says how it works, module by module.
+against the project's dictionary.
+
+This is its command line; MAINTAINING.md says how it works, module by
+module.
 
     python3 judge/judge.py [--no-timing] [--rounds N] [--fuzz-seconds S]
                            [--budget S] [--seed N] [--json FILE] SOURCE...

@@ -80,41 +80,9 @@ def plan(s, plain, sanitized, args, work):
     """The works of the source's own runs, on as much of the Bible, and in
     the sanitized build of the large list, as its pace can finish within
     the budget: the guarded runs first."""
-    pace = s.pace
-    large = work["large words"]
-    # The sanitized build's runs load the large list, or as much of it as
-    # a few of them can load within the budget.
-    listed = pace.list_fitting("sanitized", args.budget / 4)
-    san_list = LARGE
-    if listed < large:
-        san_list = works.first_words(work["folder"], LARGE, listed)
-        s.notes.append(
-            f"judged in the {sanitized['name']} build on the first "
-            f"{listed:,} of the large list's {large:,} words: at its pace "
-            f"load would take {minutes(pace.load('sanitized', large))} "
-            "there")
+    listed, san_list = sanitized_list(s, sanitized, work, args.budget)
+    words = bible_words(s, work, listed, args.budget)
     total = work["bible words"]
-    processors = PROCESSORS
-
-    def cost(words):
-        # The runs over the Bible's words, as plan lists them below: the
-        # longest, or all of them spread over the processors.
-        runs = [("sanitized", listed, words, works.GUARDED),
-                ("plain", large, words, works.GUARDED)] + \
-            [("plain", large, words, 1)] * 3 + \
-            [("sanitized", listed, words, 1),
-             ("sanitized", listed, works.BIG_TIMES * words, 1)] + \
-            [("plain", 0, words, 1), ("sanitized", 0, words, 1)]
-        each = [pace.seconds(*r) for r in runs]
-        return max(max(each), sum(each) / processors)
-
-    words = works.fitting(cost, total, args.budget)
-    if words < total:
-        part = works.cut_after(work["bible data"], words)
-        words = len(works.WORD.findall(part))
-        s.notes.append(f"judged on the first {words:,} of the Bible's "
-                       f"{total:,} words: at its pace the whole would take "
-                       f"{minutes(cost(total))}")
     bible, big = works.texts(work["folder"], BIBLE,
                              words if words < total else 0)
 
@@ -123,7 +91,7 @@ def plan(s, plain, sanitized, args, work):
 
     bible_what = ("the Bible" if words == total else
                   f"the Bible's first {words:,} words")
-    runs = [Work(guarded_pair(s, b, pace), on(b), bible,
+    runs = [Work(guarded_pair(s, b, s.pace), on(b), bible,
                  f"{bible_what} on the large list, its word guarded "
                  f"({b['name']})")
             for b in (sanitized, plain)]
@@ -138,27 +106,7 @@ def plan(s, plain, sanitized, args, work):
             runs.append(Work(judged_pair(s, b, kind),
                              on(b) if lst == LARGE else lst, txt,
                              f"{what} ({kind}, {b['name']})"))
-    # The longer list where its load can end within the budget, with as
-    # much of its text as the rest of the budget can check.
-    for b in (plain, sanitized):
-        what = f"a list longer than any shipped one (untimed, {b['name']})"
-        kind = build.build_kind(b)
-        total = work["long text words"]
-        asked = works.fitting(
-            lambda n: pace.long_seconds(kind, work["long words"], n),
-            total, args.budget)
-        seconds = pace.long_seconds(kind, work["long words"], asked)
-        if seconds > args.budget:
-            s.notes.append(f"not tried: {what}: at its pace its load alone "
-                           f"would take {minutes(seconds)}")
-            continue
-        text = work["long text"]
-        if asked < total:
-            text = works.first_lines(work["folder"], text, asked)
-            what += f", {asked:,} of its text's {total:,} words"
-        runs.append(Work(judged_pair(s, b, "untimed"), work["long"], text,
-                         what))
-    return runs + [
+    return runs + long_list_works(s, (plain, sanitized), work, args.budget) + [
         Work(judged_pair(s, plain, "untimed"), work["shuffled"], bible,
              f"{bible_what} on the large list shuffled (untimed, plain)"),
         Work(judged_pair(s, plain, "untimed"), "/dev/stdin", SHORT,
@@ -171,6 +119,76 @@ def plan(s, plain, sanitized, args, work):
              "a list that does not exist (untimed, plain)",
              rule="load-answer"),
     ]
+
+
+def sanitized_list(s, sanitized, work, budget):
+    """How many words of the large list the sanitized build's runs load,
+    all of it or as many as a few of them can load within the budget, and
+    the list of those words."""
+    large = work["large words"]
+    listed = s.pace.list_fitting("sanitized", budget / 4)
+    if listed >= large:
+        return large, LARGE
+    s.notes.append(
+        f"judged in the {sanitized['name']} build on the first {listed:,} "
+        f"of the large list's {large:,} words: at its pace load would take "
+        f"{minutes(s.pace.load('sanitized', large))} there")
+    return listed, works.first_words(work["folder"], LARGE, listed)
+
+
+def bible_words(s, work, listed, budget):
+    """How many of the Bible's words the runs over it take, all of them or
+    as many as they can check within the budget at the source's pace, the
+    sanitized ones on listed words of the large list."""
+    pace, large = s.pace, work["large words"]
+    total = work["bible words"]
+
+    def cost(words):
+        # The runs over the Bible's words, as plan lists them: the longest,
+        # or all of them spread over the processors.
+        runs = [("sanitized", listed, words, works.GUARDED),
+                ("plain", large, words, works.GUARDED)] + \
+            [("plain", large, words, 1)] * 3 + \
+            [("sanitized", listed, words, 1),
+             ("sanitized", listed, works.BIG_TIMES * words, 1)] + \
+            [("plain", 0, words, 1), ("sanitized", 0, words, 1)]
+        each = [pace.seconds(*r) for r in runs]
+        return max(max(each), sum(each) / PROCESSORS)
+
+    words = works.fitting(cost, total, budget)
+    if words < total:
+        part = works.cut_after(work["bible data"], words)
+        words = len(works.WORD.findall(part))
+        s.notes.append(f"judged on the first {words:,} of the Bible's "
+                       f"{total:,} words: at its pace the whole would take "
+                       f"{minutes(cost(total))}")
+    return words
+
+
+def long_list_works(s, builds, work, budget):
+    """The untimed runs of each build on the list longer than any shipped
+    one, where its load can end within the budget, with as much of its
+    text as the rest of the budget can check."""
+    runs = []
+    for b in builds:
+        what = f"a list longer than any shipped one (untimed, {b['name']})"
+        kind = build.build_kind(b)
+        total = work["long text words"]
+        asked = works.fitting(
+            lambda n: s.pace.long_seconds(kind, work["long words"], n),
+            total, budget)
+        seconds = s.pace.long_seconds(kind, work["long words"], asked)
+        if seconds > budget:
+            s.notes.append(f"not tried: {what}: at its pace its load alone "
+                           f"would take {minutes(seconds)}")
+            continue
+        text = work["long text"]
+        if asked < total:
+            text = works.first_lines(work["folder"], text, asked)
+            what += f", {asked:,} of its text's {total:,} words"
+        runs.append(Work(judged_pair(s, b, "untimed"), work["long"], text,
+                         what))
+    return runs
 
 
 def judged_pair(s, b, kind, kept=True):
