@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
-"""Tests of how the judge words and draws its timing (judge/timing.py), on
+"""Tests of how the judge words and draws its timing (judge/cost.py), on
 figures made up for each case rather than measured.
 
-    python3 judge/timing_test.py
+    PYTHONPATH=. python3 judge/cost_test.py
 """
 
+import importlib.util
 import os
 import tempfile
 import unittest
 from unittest import mock
 
-import timing
-from timing import measure
+import cost
+from pylib import measure
 
 ROUNDS = 5
 # Seconds of each figure of a dictionary like the project's.
@@ -37,7 +38,7 @@ def groups(yours, peaks, project):
     project = {**PROJECT, **project}
     for who, figures in (("project", project), ("copy", project),
                          ("yours", {**project, **yours})):
-        ops = {f: series(figures[f]) for f in timing.FIGURES}
+        ops = {f: series(figures[f]) for f in cost.FIGURES}
         timing_group.times[f"{who} operations"] = {measure.CPU: series(0.1),
                                                    **ops}
         for run in ("timed", "untimed", "empty"):
@@ -53,7 +54,7 @@ def groups(yours, peaks, project):
 
 def rows(yours=None, peaks=PROJECT_PEAKS, project=None):
     timing_group, memory_group = groups(yours or {}, peaks, project or {})
-    return timing.rows(timing_group, memory_group,
+    return cost.rows(timing_group, memory_group,
                        {None: WORDS, "mine": WORDS}, "mine")
 
 
@@ -74,9 +75,9 @@ class MemoryTest(unittest.TestCase):
         for name, peaks, why in cases:
             with self.subTest(name):
                 by = {r.key: r for r in rows(peaks=peaks)}
-                found = timing.beyond_list(by)
+                found = cost.beyond_list(by)
                 self.assertEqual(found and found[0], why)
-                summary = timing.summary(list(by.values()))
+                summary = cost.summary(list(by.values()))
                 if why:
                     self.assertIn(why, summary)
                     self.assertNotRegex(summary, r"smaller(;|$)")
@@ -84,7 +85,7 @@ class MemoryTest(unittest.TestCase):
 
 class WordsTest(unittest.TestCase):
     def test_summary_names_the_process_first_then_untimed_then_timed(self):
-        summary = timing.summary(rows({"check": 0.09, "check_word": 1.1e-7,
+        summary = cost.summary(rows({"check": 0.09, "check_word": 1.1e-7,
                                        "untimed": 0.14, "timed": 1.05}))
         places = [summary.index(name) for name in
                   ("load:", "check a word: 2.2 times slower", "size:",
@@ -99,7 +100,7 @@ class WordsTest(unittest.TestCase):
                  ("the project's", {"size": 1e-9}, {"size": 0.0},
                   float("inf"), "slower, the project's figure being zero"),
                  ("both", {"size": 0.0}, {"size": 0.0}, 1.0,
-                  timing.NO_DIFFERENCE)]
+                  cost.NO_DIFFERENCE)]
         for name, yours, project, ratio, words in cases:
             with self.subTest(name):
                 size, = [r for r in rows(yours, project=project)
@@ -114,7 +115,7 @@ class WordsTest(unittest.TestCase):
         for columns in (100, 80, 40):
             with self.subTest(columns=columns), mock.patch.dict(
                     os.environ, {"COLUMNS": str(columns)}):
-                lines = timing.table({"mine": rs}, ROUNDS)
+                lines = cost.table({"mine": rs}, ROUNDS)
                 self.assertLessEqual(max(map(len, lines)), columns)
                 text = " ".join(" ".join(lines).split())
                 for r in rs:
@@ -122,6 +123,9 @@ class WordsTest(unittest.TestCase):
 
 
 class DrawTest(unittest.TestCase):
+    # A package build has no matplotlib, which only the picture needs.
+    @unittest.skipIf(importlib.util.find_spec("matplotlib") is None,
+                     "matplotlib, which draws the timing, is missing")
     def test_draws(self):
         cases = [("like the project's", {}, PROJECT_PEAKS),
                  # Nothing of a run left beside its operations, and a peak
@@ -131,7 +135,7 @@ class DrawTest(unittest.TestCase):
             for name, yours, peaks in cases:
                 with self.subTest(name):
                     path = os.path.join(scratch, "timing.png")
-                    timing.draw({"mine": rows(yours, peaks),
+                    cost.draw({"mine": rows(yours, peaks),
                                  "other": rows()}, path)
                     with open(path, "rb") as f:
                         self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")

@@ -1,17 +1,15 @@
 #!/usr/bin/env python3
-"""Tests of how the judge tells two runs apart (differential.compare) and
-of the watch that tells a hung call from a slow run.
+"""Tests of how the judge tells two runs apart (compare.compare) and shows
+the lines where they differ (compare.differing_lines).
 
-    python3 judge/differential_test.py
+    PYTHONPATH=. python3 judge/compare_test.py
 """
 
-import os
 import sys
-import tempfile
 import unittest
 
-import differential
-from differential import Outcome
+import compare
+from runs import Outcome
 
 HEAD = b"\nMISSPELLED WORDS\n\n"
 SUMMARY = (b"\nWORDS MISSPELLED:     1\nWORDS IN DICTIONARY:  7\n"
@@ -59,15 +57,15 @@ class CompareTest(unittest.TestCase):
         ]
         for name, ours, rule, *theirs in cases:
             with self.subTest(name):
-                found = differential.compare(theirs[0] if theirs else
-                                             project, ours, TEXT)
+                found = compare.compare(theirs[0] if theirs else project,
+                                        ours, TEXT)
                 self.assertEqual(found and found[0], rule, found)
 
     def test_final_newline_alone_differs(self):
         # Two outputs that differ in their final line end alone are not
         # the same output, and neither is a cut of the other but by it.
-        found = differential.compare(run(HEAD + b"vry\n"),
-                                     run(HEAD + b"vry"), TEXT)
+        found = compare.compare(run(HEAD + b"vry\n"), run(HEAD + b"vry"),
+                                TEXT)
         self.assertEqual(found[0], "ends")
 
 
@@ -76,63 +74,17 @@ class DifferingLinesTest(unittest.TestCase):
         # One word missing near the top shows as that word alone, not as
         # every later line shifted by one.
         words = b"".join(b"w%d\n" % n for n in range(20))
-        lines = differential.differing_lines(
+        lines = compare.differing_lines(
             run(HEAD + words + SUMMARY),
             run(HEAD + words.replace(b"w3\n", b"") + SUMMARY))
         self.assertEqual(lines[1:], ["- 'w3'"])
 
     def test_many_lines_are_cut(self):
-        lines = differential.differing_lines(
+        lines = compare.differing_lines(
             run(b"".join(b"a%d\n" % n for n in range(10))),
             run(b"".join(b"b%d\n" % n for n in range(10))), most=4)
         self.assertEqual(len(lines), 6)
         self.assertEqual(lines[-1], "and 16 more")
-
-
-class RunKeyTest(unittest.TestCase):
-    def test_changes_with_the_files_and_the_feed(self):
-        with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "list")
-            with open(path, "wb") as f:
-                f.write(b"cat\n")
-            argv = ["/bin/true", path]
-            first = differential.run_key(argv, None, {})
-            self.assertEqual(first, differential.run_key(argv, None, {}))
-            self.assertNotEqual(first, differential.run_key(argv, b"x", {}))
-            self.assertNotEqual(first, differential.run_key(
-                argv, None, {"ASAN_OPTIONS": "x"}))
-            with open(path, "wb") as f:
-                f.write(b"cats\n")
-            self.assertNotEqual(first, differential.run_key(argv, None, {}))
-
-
-class WatchTest(unittest.TestCase):
-    def test_hung_only_when_one_call_outlives_its_bound(self):
-        with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, "progress")
-            watch = differential.Watch({"load": 5, "check": 1}, path)
-
-            def at(sequence, operation, now):
-                with open(path, "wb") as f:
-                    f.write(sequence.to_bytes(8, "little") +
-                            operation.to_bytes(4, "little"))
-                return watch.hung(now)
-
-            # Calls that keep returning are never a hang, however long.
-            self.assertIsNone(at(1, 2, 0.0))
-            self.assertIsNone(at(3, 2, 10.0))
-            self.assertIsNone(at(5, 2, 20.0))
-            # Between calls the harness runs, not the dictionary.
-            self.assertIsNone(at(6, 2, 30.0))
-            self.assertIsNone(at(6, 2, 40.0))
-            # One call of check past its bound of 1 s.
-            self.assertIsNone(at(7, 2, 50.0))
-            self.assertIsNone(at(7, 2, 50.9))
-            self.assertEqual(at(7, 2, 51.1), "check")
-            # load has a bound of its own.
-            self.assertIsNone(at(9, 1, 60.0))
-            self.assertIsNone(at(9, 1, 64.0))
-            self.assertEqual(at(9, 1, 65.5), "load")
 
 
 if __name__ == "__main__":

@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
-"""Tests of the judge's own helpers: the names it gives sources, the lines
-it names as an operation's definition, and its estimates of time left.
+"""Tests of what the judge knows of a source: the names it gives sources
+(source.stem_of, source.stems_of) and the lines it names as an operation's
+definition (Source.defined).
 
-    python3 judge/judge_test.py
+    PYTHONPATH=. python3 judge/source_test.py
 """
 
 import os
 import sys
 import tempfile
 import unittest
-from unittest import mock
 
-import judge
+import source
 
 
 class StemTest(unittest.TestCase):
@@ -28,12 +28,25 @@ class StemTest(unittest.TestCase):
         ]
         for given, stem in cases:
             with self.subTest(given):
-                self.assertEqual(judge.stem_of(given), stem)
+                self.assertEqual(source.stem_of(given), stem)
+
+    def test_stems_of_many_sources_differ(self):
+        cases = [
+            # Sources of one name in two folders.
+            ("same name", ["a/mine.cc", "b/mine.cc"], ["mine", "mine_2"]),
+            # Two names that give one stem, and a third that takes the
+            # numbered stem's name already.
+            ("same stem", ["my dict.cc", "my_dict.cc", "my_dict_2.cc"],
+             ["my_dict", "my_dict_2", "my_dict_2_2"]),
+        ]
+        for name, paths, stems in cases:
+            with self.subTest(name):
+                self.assertEqual(source.stems_of(paths), stems)
 
 
 class DefinedTest(unittest.TestCase):
     def test_the_lines_of_a_definition(self):
-        source = "\n".join([
+        text = "\n".join([
             "#include \"dictionary.h\"",  # 1
             "bool check(const char *word);",  # 2: a declaration alone
             "    return check(word) &&",  # 3: a call across lines
@@ -50,37 +63,14 @@ class DefinedTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "mine.cc")
             with open(path, "w") as f:
-                f.write(source)
-            s = judge.Source("mine.cc", "mine")
+                f.write(text)
+            s = source.Source("mine.cc", "mine", None)
             s.copy = path
             cases = [("check", "mine.cc:4-11"), ("size", "mine.cc:12-12"),
                      ("unload", "")]
             for function, place in cases:
                 with self.subTest(function):
                     self.assertEqual(s.defined(function), place)
-
-
-class ProgressTest(unittest.TestCase):
-    def test_an_estimate_grows_only_with_a_word_why(self):
-        said = []
-        now = [0.0]
-        with mock.patch.object(judge, "say", said.append), \
-                mock.patch.object(judge.time, "monotonic", lambda: now[0]):
-            progress = judge.Progress()
-            progress.part("runs", 10)
-            # Each step: seconds since the start, then the runs done by
-            # then; the first 5 runs foretell 10 s more, the next four
-            # come sooner, and the last far later.
-            for at, done in ((10, 5), (16, 8), (21, 9), (60, 9)):
-                now[0] = at
-                progress.count("runs", done, 10)
-        lefts = [float(line.split("about ")[1].split(" s")[0])
-                 for line in said]
-        self.assertEqual(lefts[:3], [10, 4, 1])
-        # Far slower than foreseen: the estimate grows, and says why.
-        self.assertGreater(lefts[3], lefts[2])
-        self.assertIn("slower than foreseen", said[3])
-        self.assertNotIn("slower than foreseen", " ".join(said[:3]))
 
 
 if __name__ == "__main__":
