@@ -19,8 +19,8 @@ SUMMARY = (b"\nWORDS MISSPELLED:     1\nWORDS IN DICTIONARY:  7\n"
 TEXT = b"A cat vry\n"
 
 
-def run(out, status=0, err=b"", hung=None, left=()):
-    return Outcome(out, err, status, False, list(left), hung)
+def run(out, status=0, err=b"", hung=None, left=(), timed_out=False):
+    return Outcome(out, err, status, timed_out, list(left), hung)
 
 
 class CompareTest(unittest.TestCase):
@@ -32,9 +32,19 @@ class CompareTest(unittest.TestCase):
                                 SUMMARY.replace(b"0.01", b"0.07")), None),
             # A call that did not return is a hang, whatever else.
             ("hung", run(b"", 143, hung="check"), "timeout"),
+            # A run stopped at its bound, its output the same so far.
+            ("timed out", run(HEAD + b"vry\n", 137, timed_out=True),
+             "timeout"),
             ("killed", run(HEAD, 134), "ends"),
             # exit(0) in unload: the same status, the summary missing.
             ("cut short", run(HEAD + b"vry\n"), "ends"),
+            # The final newline alone missing is an output cut short too.
+            ("the final newline missing", run(HEAD + b"vry\n" + SUMMARY[:-1]),
+             "ends"),
+            # One newline more at the end is an empty line that the
+            # dictionary printed.
+            ("a newline more at the end", run(HEAD + b"vry\n" + SUMMARY +
+                                              b"\n"), "prints"),
             # A line that is no word of the text is the dictionary's own.
             ("prints on standard output",
              run(HEAD + b"checking\nvry\n" + SUMMARY), "prints"),
@@ -50,6 +60,10 @@ class CompareTest(unittest.TestCase):
             # is an answer, not an output cut short.
             ("the last word missing, untimed", run(HEAD), "answers",
              run(HEAD + b"vry\n")),
+            # Without its final newline the untimed run's last word is cut.
+            ("the final newline missing, untimed", run(HEAD + b"vry"), "ends",
+             run(HEAD + b"vry\n")),
+            # The same words in other letters: check wrote its word.
             ("respelled", run(HEAD + b"VRY\n" + SUMMARY), "word-written"),
             ("left a file", run(HEAD + b"vry\n" + SUMMARY,
                                 left=["left 'x' in its working folder"]),
@@ -60,13 +74,6 @@ class CompareTest(unittest.TestCase):
                 found = compare.compare(theirs[0] if theirs else project,
                                         ours, TEXT)
                 self.assertEqual(found and found[0], rule, found)
-
-    def test_final_newline_alone_differs(self):
-        # Two outputs that differ in their final line end alone are not
-        # the same output, and neither is a cut of the other but by it.
-        found = compare.compare(run(HEAD + b"vry\n"), run(HEAD + b"vry"),
-                                TEXT)
-        self.assertEqual(found[0], "ends")
 
 
 class DifferingLinesTest(unittest.TestCase):
