@@ -39,9 +39,9 @@ def reported_rule(report, printed=()):
     said = {rule for rule, _ in harness_reports(report)}
     if said:
         return min(said, key=STRENGTH.index)
-    # The weakest rule first: a sanitizer's lines of a leak or an abort
-    # come with the lines it gives any report, which are memory's.
-    for rule in reversed(STRENGTH):
+    # The strongest rule first: valgrind goes on after an error of memory
+    # and reports the leaks at exit too.
+    for rule in STRENGTH:
         pattern = RULES[rule].reports
         if pattern and re.search(pattern, report):
             return rule

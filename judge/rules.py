@@ -41,7 +41,9 @@ RULES = {
     "memory": Rule(
         "none of them reads or writes memory that is not its own or reads a "
         "value it never set",
-        reports=r"AddressSanitizer|runtime error|Invalid (read|write|free)|"
+        # An abort's and a leak's reports are AddressSanitizer's too.
+        reports=r"ERROR: AddressSanitizer: (?!ABRT )|runtime error|"
+                r"Invalid (read|write|free)|"
                 r"Conditional jump|Use of uninitialised|Mismatched free|"
                 r"uninitialised value|double free|free\(\): invalid|"
                 r"malloc\(\): |corrupted (size|double-linked)|munmap_chunk"),
