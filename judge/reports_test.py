@@ -92,8 +92,9 @@ class OperationTest(unittest.TestCase):
             # The operation that changed the run's state, or printed.
             ("guarded_changes_folder.txt", "load", None),
             ("guarded_prints_in_check.txt", "check", None),
-            # A word seen is no operation.
+            # A word seen, or a descriptor's number, is no operation.
             ("guarded_keeps_the_word.txt", None, None),
+            ("guarded_keeps_descriptor.txt", None, None),
             ("asan_abrt_guarded.txt", None, None),
         ]
         for name, operation, stopped in cases:
