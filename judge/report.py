@@ -46,8 +46,11 @@ def rows(s):
     for rule, entry in s.broken.items():
         out += terminal.wrapped(f"  {rule}: ", RULES[rule].words)
         for i, line in enumerate(entry["case"].splitlines()[:CASE_LINES]):
-            out += terminal.wrapped("    case: " if i == 0 else "      ",
-                                    line)
+            # A line's own indent, such as a stack frame's, goes on
+            # through its later lines.
+            words = line.lstrip(" ")
+            out += terminal.wrapped(("    case: " if i == 0 else "      ") +
+                                    line[:len(line) - len(words)], words)
         if entry["place"]:
             out += terminal.wrapped("    place: ", entry["place"])
         seen = entry["seen_by"]
