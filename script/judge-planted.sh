@@ -1,11 +1,8 @@
 #!/bin/sh
-# The judge tells runs apart and words its timing as it should, and finds
-# the fault planted in each dictionary of judge/planted/ and none in the
-# sound ones.
+# The judge finds the fault planted in each dictionary of judge/planted/
+# and none in the sound ones.  Its unit tests are ctests of the suite
+# (judge/tests.cmake), which script/tests.sh runs.
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh python3 python3-matplotlib
-/usr/bin/python3 -B judge/differential_test.py
-/usr/bin/python3 -B judge/judge_test.py
-/usr/bin/python3 -B judge/timing_test.py
 /usr/bin/python3 -B judge/planted_test.py
