@@ -22,7 +22,7 @@ bool read_words(int fd)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return end_word(word, add); // fault here
+            return end_word(word, add);
         for (ssize_t i = 0; i < n; i++) {
             if (!is_space(chunk[i]))
                 append(word, chunk[i]);
