@@ -106,10 +106,12 @@ def own_runs(planned, sources, plain, sanitized, suites, progress,
     """The works planned and a run of each source under strace, all at
     once, each pair's runs one after the other: the project's, where no
     earlier judge kept it, then the source's, bounded from the project's
-    time.  The guarded runs
-    come first, since a call that does not return is named there with the
-    operation and the word it was on; a source that broke a rule is spared
-    the rest, and its suite is stopped."""
+    time.  The guarded runs come first, since a call that does not return
+    is named there with the operation and the word it was on, as is the
+    operation that left something behind.  A source that hung or left
+    something behind is spared the rest, but for the guarded runs of one
+    that left something, and a source that broke a rule has its suite
+    stopped."""
     with concurrent.futures.ThreadPoolExecutor(PROCESSORS) as pool:
         running = {pool.submit(w.run): (s, w) for s, w in planned}
         running.update({pool.submit(trace, s, plain): (s, None)
@@ -117,9 +119,11 @@ def own_runs(planned, sources, plain, sanitized, suites, progress,
         for result in concurrent.futures.as_completed(running):
             s, w = running[result]
             progress.tick("own runs", w.weight if w else traced_weight)
-            # A guarded run of a source that hung may yet name the line.
+            # A guarded run of a source that hung may yet name the line,
+            # and one of a source that left something behind the operation.
             if result.cancelled() or s.stopped and not (
-                    w and w.pair.watched and result.result()[1].hung):
+                    w and w.pair.watched and (result.result()[1].hung or
+                                              s.stopped == "leaves")):
                 continue
             if w is None:
                 traced(s, result.result())
@@ -128,8 +132,9 @@ def own_runs(planned, sources, plain, sanitized, suites, progress,
             else:
                 compared(s, w, sanitized, result.result())
             if s.stopped:
-                for other, (t, _) in running.items():
-                    if t is s:
+                for other, (t, work) in running.items():
+                    if t is s and not (work and work.pair.watched and
+                                       s.stopped == "leaves"):
                         other.cancel()
             if s.broken:
                 suites.stop(s)
