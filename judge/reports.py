@@ -3,9 +3,12 @@ sanitizers', valgrind's and the C library's, and a failing test's output,
 each read for the rule it tells of (judge/rules.py) and for the lines worth
 showing in a row."""
 
+import codecs
 import os
 import re
 
+import compare
+import runs
 from rules import MESSAGES, PREFIX, RULES, STRENGTH
 
 OPERATIONS = ("load", "check", "size", "unload")
@@ -50,6 +53,34 @@ def reported_rule(report, printed=()):
     return None
 
 
+# A test's words on a run whose output or status was not the one due, as
+# both_print of testing/speller/speller_test_support.h says them: what it
+# printed, its status and standard error, and what was due.
+LITERAL = r'"(?:[^"\\]|\\.)*"'
+NOT_DUE = re.compile(rf" printed ({LITERAL}) with status (\d+) and on "
+                     rf"standard error ({LITERAL}), not ({LITERAL}) with "
+                     rf"status (\d+)")
+
+
+def unquoted(literal):
+    """The bytes of a string as the test printed it, in C's escapes."""
+    return codecs.escape_decode(literal[1:-1].encode("latin-1"))[0]
+
+
+def compared_rule(out):
+    """The rule that the difference between the run that a test's output
+    shows and the one that was due breaks (compare.compare), or None."""
+    m = NOT_DUE.search(out)
+    if not m:
+        return None
+    printed, status, err, due, due_status = m.groups()
+    ours = runs.Outcome(unquoted(printed), unquoted(err), int(status), False,
+                        [])
+    theirs = runs.Outcome(unquoted(due), b"", int(due_status), False, [])
+    found = compare.compare(theirs, ours)
+    return found and found[0]
+
+
 def test_rule(test, out, printed=(), written=False):
     """The rule that the output of a failing test of the suite tells of;
     written, whether check is known to write its word."""
@@ -62,6 +93,10 @@ def test_rule(test, out, printed=(), written=False):
     for name, r in RULES.items():
         if r.test_output and re.search(r.test_output, out):
             return name
+    # A count of words or a status that differs, or an output cut short.
+    rule = compared_rule(out)
+    if rule in ("size", "ends", "word-written"):
+        return rule
     for name, r in RULES.items():
         if r.test_names and re.search(r.test_names, test):
             return name

@@ -67,6 +67,9 @@ class RuleTest(unittest.TestCase):
             ("gtest_prints_in_check.txt",
              "prints_in_check.SpellerTest.CommandLineAndFailurePaths",
              (), True, "word-written"),
+            # An output that differs from the one due in its count alone.
+            ("gtest_size_modulo.txt",
+             "size_modulo.SpellerTest.ShippedDictionary", (), False, "size"),
             # valgrind's test that failed on blocks left at exit.
             ("valgrind_test_still_reachable.txt",
              "keeps_big_lists.valgrind_full_runs", (), False, "unload"),
