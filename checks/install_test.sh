@@ -39,14 +39,14 @@ got=$(sed -n 's/^prefix=//p' "$pc")
 flags=$(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs vorel)
 eval "cc -o \"\$scratch/by-pkg-config\" \"\$source/checks/install_consumer/main.c\" \
   $flags -Wl,-rpath,\"\$libdir\""
-got=$(printf 'x\n41\n' | "$scratch/by-pkg-config")
-[ "$got" = "number 1: number 1: got 41" ] || fail "pkg-config build printed: $got"
+sh "$source/checks/install_consumer/answers.sh" "$scratch/by-pkg-config" ||
+  fail "the pkg-config build answered wrongly"
 
 # The archive, linked in whole: the program needs no libvorel to run.
 cc -o "$scratch/static" "$source/checks/install_consumer/main.c" \
   -I "$prefix/include" "$libdir/libvorel.a"
-got=$(printf '5\n' | "$scratch/static")
-[ "$got" = "number 1: got 5" ] || fail "static build printed: $got"
+sh "$source/checks/install_consumer/answers.sh" "$scratch/static" ||
+  fail "the static build answered wrongly"
 
 # find_package, from a copy of the prefix elsewhere: the CMake package is
 # relocatable.
@@ -56,8 +56,8 @@ cmake -S "$source/checks/install_consumer" -B "$scratch/consumer" \
   -G "$generator" -DCMAKE_PREFIX_PATH="$scratch/moved" -DCMAKE_BUILD_RPATH="$moved_libdir" \
   > /dev/null
 cmake --build "$scratch/consumer" > /dev/null
-got=$(printf '7\n' | "$scratch/consumer/consumer")
-[ "$got" = "number 1: got 7" ] || fail "find_package build printed: $got"
+sh "$source/checks/install_consumer/answers.sh" "$scratch/consumer/consumer" ||
+  fail "the find_package build answered wrongly"
 
 # The installed programs, stairgen finding libvorel beside it.
 data=$prefix/share/speller

@@ -16,7 +16,7 @@ trap 'exit 1' HUP INT TERM
 status=$(cat "$log.status")
 [ "$status" -eq 0 ] || exit "$status"
 # The judge counts its sources' tests from ctest's JUnit report instead
-# (judge_tests in judge/judge.py), which it reads for each test's output.
+# (judge_tests in judge/suite.py), which it reads for each test's output.
 # ctest's last lines: "N% tests passed, F tests failed out of T", then,
 # one a line, each test that did not run, with its reason in brackets.
 total=$(sed -n 's/^[0-9]*% tests passed, [0-9]* tests* failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)

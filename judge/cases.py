@@ -1,5 +1,6 @@
-"""A row's case small enough to read: a mismatch on the judge's own work
-cut to a list and a text of a few words that still show it, written in
+"""A row's case small enough to read: a mismatch of answers on the judge's
+own work cut to a list and a text of a few words that still show it, and
+the fuzz's case or any other small one, written in
 build-judge/cases/STEM/RULE/ with the command that runs it again and the
 lines that differ from the project's."""
 
@@ -46,8 +47,8 @@ def small_case(s, rule, pair, lst, theirs, ours):
             a, b = pair.run(folder, focused, text)
             d = compare.compare(a, b, text)
             start = focused if d is not None and d[0] == rule else words
-            shrunk, text = fuzz.shrink(pair, folder, start, text,
-                                               rule, CASE_SECONDS)
+            shrunk, text = fuzz.shrink(pair, folder, start, text, rule,
+                                       CASE_SECONDS)
             a, b = pair.run(folder, shrunk, text)
             d = compare.compare(a, b, text)
             if d is None or d[0] != rule:

@@ -77,8 +77,9 @@ def words_missing(rest, before, same_status):
 
 # The lines a run of speller or of guarded_check prints of its own, beside
 # the words it lists.
-OWN_LINE = re.compile(rb"|MISSPELLED WORDS|(WORDS [A-Z ]+|TIME IN [A-Za-z]+)"
-                      rb":.*|Could not .*|Error .*|Usage: .*")
+OWN_LINE = re.compile(
+    rb"|MISSPELLED WORDS|(WORDS [A-Z ]+|TIME IN [A-Za-z]+):.*|" +
+    b"|".join(re.escape(m.encode()) + rb".*" for m in summary.MESSAGES))
 
 
 def text_words(text):

@@ -100,10 +100,12 @@ def timed(sources, plain, args, picture):
     rounds = args.rounds
     with open(BIBLE, "rb") as f:
         total = len(works.WORD.findall(f.read()))
-    # Each round runs op_times, the timed and the untimed speller RUNS
-    # times each, and takes three peaks of memory: one on the text and
-    # two on an empty text, one of them loading the large list.
-    each_round = 3 * measure.RUNS + 2
+    # Each round runs op_times, the timed and the untimed speller on the
+    # text and the timed one on an empty text RUNS times each, and takes
+    # three peaks of memory: one on the text and two on an empty text, one
+    # of them loading the large list.  Each is counted as a run over the
+    # text, which overstates those on an empty one.
+    each_round = 4 * measure.RUNS + 2
     words = min(s.pace.timing_fitting(total, args.budget, rounds, each_round)
                 if s.pace else total for s in sources)
     bible = BIBLE
@@ -215,10 +217,9 @@ def measured(stems, programs, words, large, bible, rounds, say):
             timing.warm_up()
             memory.warm_up()
         every = [g for pair in groups.values() for g in pair]
-        progress = measure.Progress(every, {g.name: rounds for g in every},
-                                    say)
+        shown = measure.Progress(every, {g.name: rounds for g in every}, say)
         for g in every:
-            g.measure(rounds, progress)
+            g.measure(rounds, shown)
     return {stem: rows(timing, memory, words, stem)
             for stem, (timing, memory) in groups.items()}
 

@@ -20,18 +20,12 @@ with open(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
                              header.read(), re.M).group(1))
 # White space between the words of a list.
 WHITE = [b" ", b"\n", b"\t", b"\r\n", b"\v", b"\f", b"  \n\n"]
-
-
 # Bytes between the words of a text: punctuation, digits, high bytes, NULs.
 DELIMITERS = [b" ", b"\n", b", ", b". ", b"; ", b"!\n", b" - ", b"\t",
               b"\x00", b"\xe9", b"\x80", b"\xff", b" 1 ", b"\"", b"' "]
-
-
 # How many runs and seconds the shrinking of one mismatch may take.
 SHRINK_RUNS = 400
 SHRINK_SECONDS = 30
-
-
 # The niceness of the fuzz's processes, which take what the other runs
 # leave of the processors.
 FUZZ_NICE = 10

@@ -50,7 +50,7 @@ constexpr uint64_t SEED = 0x9e3779b97f4a7c15;
 #define REPORT_WORDS(name, rule, words) constexpr const char *name = (words);
 HARNESS_REPORTS(REPORT_WORDS)
 #undef REPORT_WORDS
-constexpr const char *PREFIX = "guarded_check: ";
+constexpr const char *PREFIX = HARNESS_PREFIX;
 
 enum class Answer { KNOWN, UNKNOWN, DIFFERS, FAILED };
 

@@ -1,11 +1,15 @@
 // The guarded run's reports of a rule broken: each is a line of its own on
-// standard error, "guarded_check: ", its words, ": " and what it saw, the
-// operation first where it names one.  The judge reads this table too
+// standard error, HARNESS_PREFIX, its words, ": " and what it saw, the
+// operation first where it names one.  The judge reads this file too
 // (judge/rules.py), and knows a report's rule from its words alone.
 // HARNESS_REPORTS(REPORT) calls REPORT(name, rule, words) for each.
 
 #ifndef JUDGE_HARNESS_MESSAGES_H
 #define JUDGE_HARNESS_MESSAGES_H
+
+// How every line that the guarded run writes of its own begins, its
+// figures' too (judge/runs.py reads those).
+#define HARNESS_PREFIX "guarded_check: "
 
 // clang-format off
 //     name             rule             words

@@ -37,7 +37,7 @@ FUZZ_SECONDS = 10
 # About how many seconds a source's own runs, and then its timing, may
 # take at its measured pace; slower work is cut to fit.
 BUDGET = 120
-# What the judge runs, and what the timing draws with.
+# What the judge runs.
 TOOLS = ("cmake", "ninja", "ctest", "valgrind", "clang++")
 # prctl's option that makes the judge the parent of every orphan below it.
 PR_SET_CHILD_SUBREAPER = 36

@@ -106,6 +106,8 @@ def guarded(s, w, result):
     # A run that ended inside a call ended by that call's doing.
     s.breaks(rule, "\n".join(lines + s.important(report)), w.what, report,
              operation=ours.ended_in if rule == "ends" else None)
+    if rule == "leaves":
+        s.stopped = rule
 
 
 def stuck(s, b, sanitized, lst, txt, feed=None):

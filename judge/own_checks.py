@@ -2,7 +2,8 @@
 first, which sets how much of the Bible the rest takes; then, for every
 source at once, its own runs (judge/plan.py), a run under strace, the suite
 in both builds, and the differential fuzz beside them all on what they
-leave of the processors; each outcome read into rows (judge/outcomes.py)."""
+leave of the processors; each outcome read into rows (judge/outcomes.py,
+and judge/tracing.py and judge/suite.py for strace's and the suite's)."""
 
 import concurrent.futures
 import os
@@ -62,11 +63,11 @@ def own_checks(sources, builds, args, work, start):
                 judge_tests(cases, why, bound, what, [s])
 
 
-def weigh(planned, traced, progress):
+def weigh(planned, runs_traced, progress):
     """Gives each work of planned its weight in the own runs' progress, the
     seconds foreseen for it where an earlier judge kept the project's run
     of it, else one each, and the progress its part: the weight of each of
-    the traced runs under strace, that of the middle work."""
+    the runs_traced runs under strace, that of the middle work."""
     foreseen = [w.pair.foreseen(w.lst, w.txt, w.feed) for _, w in planned]
     items = not foreseen or None in foreseen
     if items:
@@ -74,7 +75,8 @@ def weigh(planned, traced, progress):
     for (_, w), seconds in zip(planned, foreseen):
         w.weight = seconds
     traced_weight = sorted(foreseen)[len(foreseen) // 2] if foreseen else 1
-    progress.part("own runs", sum(foreseen) + traced_weight * traced, items)
+    progress.part("own runs", sum(foreseen) + traced_weight * runs_traced,
+                  items)
     return traced_weight
 
 
@@ -149,8 +151,8 @@ def fuzz_cases(sources, plain, args, until):
     # case, are not for keeping.
     pairs = {s.stem: [judged_pair(s, plain, kind, kept=False)
                       for kind in ("untimed", "timed")] for s in sources}
-    return fuzz.fuzz(pairs, args.fuzz_seconds, args.seed,
-                             words_of(LARGE), until=until)
+    return fuzz.fuzz(pairs, args.fuzz_seconds, args.seed, words_of(LARGE),
+                     until=until)
 
 
 def words_of(path):

@@ -25,10 +25,10 @@ SCALE = 50
 FLOOR = 10
 SLOWER = 4
 GUARDED_SCALE = 5
-# A run's bound never passes this many budgets.
+# A run's bound never passes this many budgets, but for a guarded run's,
+# which then has the longest bound of its calls added, so that a call
+# that hangs reaches its own bound before the run reaches the run's.
 CAP_SCALE = 2
-
-
 # The pace assumed of the first guarded run, which measures it: its whole
 # run is bounded by that many times the project's.
 PROBE_PACE = 1000

@@ -1,7 +1,8 @@
 """The judge's processes as /proc shows them: the members of a session and
 the judge's own children, each stopped when the judge is done with them,
-and a command run in a session of its own with its output followed line by
-line."""
+whether one is alive, the signal a status tells of, a command run in a
+session of its own with its output followed line by line, and the
+processors the judge may run on."""
 
 import os
 import signal
@@ -93,6 +94,7 @@ def followed(argv, on_line, env=None, started=None):
             lines.append(line)
             on_line(line)
     return child.returncode, "".join(lines)
+
 
 # The processors that this process may run on, which taskset may make fewer
 # than the machine's.

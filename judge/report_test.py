@@ -7,7 +7,6 @@ width, no word lost, each row's later lines under its first's words.
 """
 
 import os
-import re
 import sys
 import unittest
 from unittest import mock

@@ -27,9 +27,12 @@ def harness_reports(report):
     order."""
     found = []
     for line in report.splitlines():
-        if not line.startswith(PREFIX):
+        # What a dictionary wrote on standard error without a newline of
+        # its own runs into the report that follows it.
+        at = line.find(PREFIX)
+        if at < 0:
             continue
-        words, _, seen = line[len(PREFIX):].partition(": ")
+        words, _, seen = line[at + len(PREFIX):].partition(": ")
         if words in MESSAGES:
             found.append((MESSAGES[words], seen))
     return found
@@ -108,7 +111,7 @@ def test_rule(test, out, printed=(), written=False):
 def operation_named(report):
     """The operation that the guarded run names in its first report that
     names one: the call under way when it was stopped, or one that changed
-    the process or printed; or None."""
+    the process, printed, or left a file or a process; or None."""
     for _, seen in harness_reports(report):
         first = re.match(r"\w+", seen)
         if first and first.group(0) in OPERATIONS:

@@ -53,6 +53,14 @@ class RuleTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(reports.reported_rule(recorded(name)), rule)
 
+    def test_every_report_of_the_guarded_run(self):
+        # What unload wrote on standard error with no newline runs into the
+        # report of the descriptor it left, which is read all the same.
+        said = reports.harness_reports(
+            recorded("guarded_glued_to_its_output.txt"))
+        self.assertEqual(sorted(rule for rule, _ in said),
+                         ["prints", "unload"])
+
     def test_the_rule_of_a_failing_test(self):
         cases = [
             # A line that the source was seen to print is its printing.

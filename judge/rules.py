@@ -6,7 +6,7 @@ sanitizers, valgrind and the C library, and the suite's tests.  The rules
 run from the strongest evidence to the weakest; the planted dictionaries
 that break each are those of judge/planted/ whose first line names it.
 
-    python3 judge/rules.py    prints the table in Markdown
+    PYTHONPATH=. python3 judge/rules.py    prints the table in Markdown
 """
 
 import dataclasses
@@ -14,10 +14,11 @@ import glob
 import os
 import re
 
+from pylib import summary
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 HARNESS = os.path.join(ROOT, "judge", "harness_messages.h")
 PLANTED = os.path.join(ROOT, "judge", "planted")
-PREFIX = "guarded_check: "
 
 
 @dataclasses.dataclass(frozen=True)
@@ -84,8 +85,9 @@ RULES = {
         # line after one of valgrind's runs that ended as due and is not
         # valgrind's.
         test_output=r'on standard error "[^"]|Which is: "(?!clock read|'
-                    r'fault not reached|\d+ writes|descriptor|Could not|'
-                    r'Error reading|Usage|\\n)[^"\\]|'
+                    r'fault not reached|\d+ writes|descriptor|' +
+                    "".join(re.escape(m) + "|" for m in summary.MESSAGES) +
+                    r'\\n)[^"\\]|'
                     r"exit status (\d+), expected \1\n(?!==)\S"),
     "unload": Rule(
         "unload: releases all that load took, memory, descriptors and "
@@ -114,13 +116,21 @@ CONSEQUENCES = {
 
 
 def harness_messages(path=HARNESS):
-    """The guarded run's reports, as (words, rule), from its table."""
+    """The guarded run's reports, as (rule, words), from its table."""
     with open(path) as f:
         return re.findall(r'^ +REPORT\(\w+, +"([\w-]+)", +"([^"]+)"\)',
                           f.read(), re.M)
 
 
+def harness_prefix(path=HARNESS):
+    """How each line of the guarded run's own begins."""
+    with open(path) as f:
+        return re.search(r'^#define HARNESS_PREFIX "([^"]+)"$', f.read(),
+                         re.M).group(1)
+
+
 MESSAGES = {words: rule for rule, words in harness_messages()}
+PREFIX = harness_prefix()
 
 
 def planted():

@@ -15,6 +15,7 @@ import time
 
 from processes import kill_session, session_members
 from pylib import summary
+from rules import PREFIX
 
 # How long a run stopped at its bound has to say where it was.
 STOP_SECONDS = 5
@@ -95,8 +96,8 @@ def run_bounded(argv, bound, cwd=None, env=None, stop=None, watch=None,
     any, on its standard input.  After bound seconds, or once a call that
     watch follows has run past its own bound, the whole session is killed,
     given first the signal stop, if any, and a few seconds to say where it
-    was.  Files left in the folder and processes left running are told in
-    the outcome, then removed."""
+    was.  Files left in its own folder, where it was given none, and
+    processes left running are told in the outcome, then removed."""
     own = cwd is None
     folder = tempfile.mkdtemp(prefix="judge-run-") if own else cwd
     if watch is not None:
@@ -175,13 +176,13 @@ def run_bounded(argv, bound, cwd=None, env=None, stop=None, watch=None,
 # least these seconds; load, which some designs make far slower than
 # check, gets more of both.
 HANG_SCALE = {"load": 10000, "check": 1000, "size": 1000, "unload": 1000}
-
-
 HANG_FLOOR = {"load": 60.0, "check": 10.0, "size": 10.0, "unload": 10.0}
-
-
-TIMED_LINE = re.compile(r"^guarded_check: timed (\w+) (\d+) ([0-9.]+) "
+# The guarded run's figures: each operation's calls, their seconds and the
+# slowest call's, and the peak of memory after load and what the checks
+# added, in kilobytes (say_times and say_memory of judge/guarded_check.cc).
+TIMED_LINE = re.compile(rf"^{re.escape(PREFIX)}timed (\w+) (\d+) ([0-9.]+) "
                         r"([0-9.]+)$", re.M)
+MEMORY_LINE = re.compile(rf"^{re.escape(PREFIX)}memory \d+ (-?\d+)$", re.M)
 
 
 def call_times(report):
@@ -195,7 +196,7 @@ def call_times(report):
 def memory_grown(report):
     """The kilobytes by which a guarded run's peak of memory grew over its
     calls of check, or 0 where it does not say."""
-    m = re.search(r"^guarded_check: memory \d+ (-?\d+)$", report, re.M)
+    m = MEMORY_LINE.search(report)
     return int(m.group(1)) if m else 0
 
 
@@ -223,7 +224,8 @@ class Pair:
         self.watched, self.env = watched, env
         # How many times slower than the project's the judged dictionary
         # was measured to be; it widens the bound of the whole run, which
-        # never passes cap seconds where cap is set.
+        # never passes cap seconds where cap is set, but for a watched
+        # run's, which the bound of its slowest call then widens.
         self.pace = 1.0
         self.cap = None
         # A folder where the project's outcomes are kept from run to run,

@@ -63,8 +63,9 @@ class Source:
         self.notes = []  # what the judge could not try, and why
         self.pace = None  # its measured pace (works.Pace)
         # The most seconds that one of its own runs may take, whatever its
-        # pace: a run that its pace foretold wrongly is stopped there,
-        # and a hang told from it by its guarded run.
+        # pace, but for its guarded runs' calls (plan.CAP_SCALE): a run that
+        # its pace foretold wrongly is stopped there, and a hang told from
+        # it by its guarded run.
         self.cap = cap
 
     def breaks(self, rule, case, seen_by, report="", small=False,

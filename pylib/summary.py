@@ -1,12 +1,15 @@
-"""speller's summary as the tools read it: the words it says the dictionary
-holds, and its output with the processor times masked, which differ from
-run to run.  TIMES is a copy of the expression whose home is mask_times
-in testing/speller/speller_test_support.h."""
+"""speller's output as the tools read it: the words its summary says the
+dictionary holds, its output with the processor times masked, which
+differ from run to run, and the first words of its own messages.  TIMES
+is a copy of the expression whose home is mask_times in
+testing/speller/speller_test_support.h."""
 
 import re
 
 TIMES = re.compile(rb"(TIME IN [A-Za-z]+: +)[0-9]+\.[0-9]{2}\n")
 SIZE_LINE = re.compile(rb"WORDS IN DICTIONARY: +(\d+)")
+# How each of speller's messages begins, as speller(1) lists them.
+MESSAGES = ("Usage: ", "Could not ", "Error reading ")
 
 
 def masked(out):
