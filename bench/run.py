@@ -149,6 +149,8 @@ def words_loaded(b, stems, empty):
         out = subprocess.run([timed, LARGE, empty], check=True,
                              capture_output=True).stdout
         words[label] = summary.words_in_dictionary(out)
+        if words[label] is None:
+            raise Failed(f"{timed} printed no count of the words it loaded")
     return words
 
 

@@ -21,8 +21,8 @@ import works
 from paths import BIBLE, LARGE, WORK
 from pylib import measure, terminal
 from pylib.summary import words_in_dictionary
+from rules import OPERATIONS
 
-OPERATIONS = ("load", "check", "size", "unload")
 # op_times's figures, in seconds, each less the clock's own cost: the four
 # operations (check's over every word of the text), check's of a word, and
 # that cost, a pair of reads of the clock around nothing.

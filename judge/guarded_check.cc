@@ -707,8 +707,8 @@ template <typename Entry> bool each_entry(const char *path, Entry entry)
     return error == 0;
 }
 
-// Whether process pid has not ended: its state, after its name in
-// parentheses, is not a zombie's.
+// Whether process pid has not ended, as judge/processes.py tells too: its
+// state, after its name in parentheses, is not a zombie's.
 bool alive(long pid)
 {
     char path[64];

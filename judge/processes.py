@@ -36,7 +36,7 @@ def running():
 
 def session_members(sid):
     """The processes of session sid that still run, as (pid, name)."""
-    # A zombie has ended.
+    # A zombie has ended, as guarded_check.cc's alive tells too.
     return [(pid, name) for pid, name, fields in running()
             if int(fields[3]) == sid and fields[0] != b"Z"]
 

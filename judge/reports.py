@@ -9,9 +9,8 @@ import re
 
 import compare
 import runs
-from rules import MESSAGES, PREFIX, RULES, STRENGTH
+from rules import MESSAGES, OPERATIONS, PREFIX, RULES, STRENGTH
 
-OPERATIONS = ("load", "check", "size", "unload")
 # The lines of a report worth keeping: what went wrong and where.
 REPORT_LINES = re.compile(
     r"guarded_check: (?!timed |memory )|ERROR: \w+Sanitizer|"

@@ -17,6 +17,8 @@ import re
 from pylib import summary
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The four operations of dictionary.h, in the order of a run.
+OPERATIONS = ("load", "check", "size", "unload")
 HARNESS = os.path.join(ROOT, "judge", "harness_messages.h")
 PLANTED = os.path.join(ROOT, "judge", "planted")
 
