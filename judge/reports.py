@@ -95,9 +95,11 @@ def test_rule(test, out, printed=(), written=False):
     for name, r in RULES.items():
         if r.test_output and re.search(r.test_output, out):
             return name
-    # A count of words or a status that differs, or an output cut short.
+    # A count of words that differs, or a word printed in other letters.
+    # Another status is load's answer or the run's, not a crash, which the
+    # status of a signal tells above.
     rule = compared_rule(out)
-    if rule in ("size", "ends", "word-written"):
+    if rule in ("size", "word-written"):
         return rule
     for name, r in RULES.items():
         if r.test_names and re.search(r.test_names, test):
