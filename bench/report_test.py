@@ -2,7 +2,7 @@
 """Tests of the benchmark's report: a part of a run within the noise, the
 table fitted to the terminal's width, and a quick pass that judges nothing.
 
-    python3 bench/report_test.py
+    PYTHONPATH=. python3 bench/report_test.py
 """
 
 import re

@@ -7,8 +7,11 @@ Markdown, with the breakdown drawn, to results.md and breakdown.png in
 results/ of the preset's build folder or in the folder given: --out bench
 for the results that the tree keeps.  Its last lines name the files it wrote.
 
-    python3 bench/run.py [--quick] [--out DIR] [--dictionary SOURCE]...
-                         [--groups NAME,...] [--rounds N]
+    sh script/bench.sh [--quick] [--out DIR] [--dictionary SOURCE]...
+                       [--groups NAME,...] [--rounds N]
+
+script/bench.sh installs what it needs, builds the programs and runs it
+with the root of the clone on PYTHONPATH.
 
 The README's Benchmark says what the options do, and MAINTAINING.md how
 the figures are taken.
@@ -27,11 +30,11 @@ import tempfile
 
 import report
 from pylib import summary, terminal
+from pylib.tree import BIBLE, LARGE, ROOT
 from pylib.measure import Command, Failed, Group, Progress, cpu_model, pin
 from pylib.terminal import say
 from report import PROJECTS
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PRESET = "bench"
 
 
@@ -56,8 +59,6 @@ class Build:
         self.bench = os.path.join(folder, "bench")
 
 
-LARGE = os.path.join(ROOT, "dictionaries", "large")
-BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
 HEIGHT = 3000
 
 
@@ -353,7 +354,7 @@ def stamp(args, cpu):
         ([f"--rounds {args.rounds}"] if args.rounds else [])
     return (f"Processor time (user and system) of each child, measured "
             f"{datetime.date.today().isoformat()} on processor {cpu} of "
-            f"{os.cpu_count()}, {cpu_model()}, by `python3 bench/run.py"
+            f"{os.cpu_count()}, {cpu_model()}, by `sh script/bench.sh"
             + "".join(f" {o}" for o in options) + "`"
             + (", too few rounds to trust" if args.quick else "") + ".")
 

@@ -103,8 +103,9 @@ def timed(sources, plain, args, picture):
     # Each round runs op_times, the timed and the untimed speller on the
     # text and the timed one on an empty text RUNS times each, and takes
     # three peaks of memory: one on the text and two on an empty text, one
-    # of them loading the large list.  Each is counted as a run over the
-    # text, which overstates those on an empty one.
+    # of them loading the large list.  Each run that loads the list is
+    # counted as a run over the text, which overstates those on an empty
+    # one, and the peak with neither, which costs next to nothing, not.
     each_round = 4 * measure.RUNS + 2
     words = min(s.pace.timing_fitting(total, args.budget, rounds, each_round)
                 if s.pace else total for s in sources)

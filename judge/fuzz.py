@@ -12,12 +12,8 @@ from concurrent.futures import ProcessPoolExecutor, ThreadPoolExecutor
 
 from compare import compare
 from processes import PROCESSORS, alive
+from works import WORD_MAX
 
-# The longest word, as speller/dictionary.h defines it.
-with open(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
-        __file__))), "speller", "dictionary.h")) as header:
-    WORD_MAX = int(re.search(r"^constexpr int WORD_MAX = (\d+);$",
-                             header.read(), re.M).group(1))
 # White space between the words of a list.
 WHITE = [b" ", b"\n", b"\t", b"\r\n", b"\v", b"\f", b"  \n\n"]
 # Bytes between the words of a text: punctuation, digits, high bytes, NULs.

@@ -27,7 +27,7 @@ import sys
 from judging import USAGE, judge
 from paths import HOME, rel
 from processes import reap
-from progress import say
+from progress import fitted, say
 from pylib import terminal
 from source import stems_of
 
@@ -61,10 +61,10 @@ def main():
         missing = needs(args)
     except Usage as e:
         if str(e):
-            print(e)
+            print(fitted(str(e)))
         return e.status
     if missing:
-        print(missing)
+        print(fitted(missing))
         return USAGE
     os.makedirs(HOME, exist_ok=True)
     # Orphans of a dictionary, or of a test killed at its bound, become the
@@ -145,5 +145,5 @@ if __name__ == "__main__":
     except KeyboardInterrupt:
         sys.exit(USAGE)
     except Exception as e:  # the judge's own fault, said in one line
-        print(f"the judge failed: {type(e).__name__}: {e}")
+        print(fitted(f"the judge failed: {type(e).__name__}: {e}"))
         sys.exit(USAGE)

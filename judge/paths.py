@@ -1,9 +1,14 @@
-"""Where the judge's files are: the project's lists and texts, and its own
-folder, build-judge/, with its builds, copies, cases and kept runs."""
+"""Where the judge's files are: the project's lists and texts
+(pylib/tree.py), and its own folder, build-judge/, with its builds,
+copies, cases and kept runs."""
 
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from pylib.tree import BIBLE, LARGE, ROOT, SHORT, SMALL
+
+__all__ = ["BIBLE", "BUILDS", "CASES", "HOME", "LARGE", "PROJECT_RUNS",
+           "ROOT", "SHORT", "SMALL", "WORK", "rel"]
+
 HOME = os.path.join(ROOT, "build-judge")
 # The presets built, each with its name in the report.
 BUILDS = (("default", "plain"), ("sanitize", "ASan and UBSan"))
@@ -12,10 +17,6 @@ PROJECT_RUNS = os.path.join(HOME, "project-runs")
 # The lists and texts of its works beyond the shipped ones (judge/works.py).
 WORK = os.path.join(HOME, "work")
 CASES = os.path.join(HOME, "cases")
-LARGE = os.path.join(ROOT, "dictionaries", "large")
-SMALL = os.path.join(ROOT, "dictionaries", "small")
-BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
-SHORT = os.path.join(ROOT, "texts", "short.txt")
 
 
 def rel(path):

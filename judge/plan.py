@@ -17,10 +17,11 @@ from progress import minutes
 from reports import stopped_at
 from runs import Pair, call_times
 
-# A judged run may take this many times the project's on the same work, and
-# never less than FLOOR seconds; a sanitized one SLOWER times more.  The
-# guarded run spends most of its time guarding, the same for any dictionary,
-# so its bound is GUARDED_SCALE times the project's own guarded run.
+# A judged run may take this many times the project's on the same work
+# times the source's measured pace, and never less than FLOOR seconds; a
+# sanitized one SLOWER times more.  The guarded run spends most of its time
+# guarding, the same for any dictionary, so its bound is GUARDED_SCALE
+# times the project's own guarded run times the pace.
 SCALE = 50
 FLOOR = 10
 SLOWER = 4
@@ -30,7 +31,7 @@ GUARDED_SCALE = 5
 # that hangs reaches its own bound before the run reaches the run's.
 CAP_SCALE = 2
 # The pace assumed of the first guarded run, which measures it: its whole
-# run is bounded by that many times the project's.
+# run is bounded by GUARDED_SCALE times that many times the project's.
 PROBE_PACE = 1000
 
 

@@ -3,7 +3,7 @@
 dictionary in judge/planted/ and on a sound one whose path holds a space
 and a ";", each to be judged as its "// Breaks:" line says.
 
-    python3 judge/planted_test.py [SOURCE...]
+    PYTHONPATH=. python3 judge/planted_test.py [SOURCE...]
 
 SOURCE, where given, judges those alone.  Prints one line per source;
 exits 1 when one is judged wrongly, 2 when the judge gives no report or a
@@ -19,8 +19,10 @@ import subprocess
 import sys
 import tempfile
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BREAKS = re.compile(r"^// Breaks: (\S+)$")
+import rules
+from pylib.tree import ROOT
+from source import stem_of
+
 FAULT_HERE = re.compile(r"// fault here$")
 # A line, or the lines of a definition: FILE:LINE or FILE:FIRST-LAST.
 PLACE = re.compile(r"^(.+?):(\d+)(?:-(\d+))?(?: |$)")
@@ -31,15 +33,14 @@ def planted(path):
     marked as the fault's, and how many lines it has."""
     with open(os.path.join(ROOT, path), errors="replace") as f:
         lines = f.read().splitlines()
-    found = BREAKS.match(lines[0]) if lines else None
     marks = {n for n, line in enumerate(lines, 1) if FAULT_HERE.search(line)}
-    return (found.group(1) if found else None), marks, len(lines)
+    return rules.planted_rule(os.path.join(ROOT, path)), marks, len(lines)
 
 
 def misjudged(source, rule, marks, length, entry):
     """What is wrong with entry, the judge's verdict on source, a file of
     length lines, which breaks rule at the lines marks, or ""."""
-    stem = os.path.splitext(os.path.basename(source))[0]
+    stem = stem_of(source)
     if entry is None:
         return "no verdict in the report"
     broken = {b["rule"]: b for b in entry.get("broken", [])}

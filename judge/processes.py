@@ -8,7 +8,7 @@ import os
 import signal
 import subprocess
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from pylib.tree import ROOT
 
 
 def stat(pid):

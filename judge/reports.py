@@ -11,9 +11,11 @@ import compare
 import runs
 from rules import MESSAGES, OPERATIONS, PREFIX, RULES, STRENGTH
 
-# The lines of a report worth keeping: what went wrong and where.
+# The lines of a report worth keeping: what went wrong and where, the
+# guarded run's own but its figures.
+FIGURES = "|".join(map(re.escape, runs.FIGURES))
 REPORT_LINES = re.compile(
-    r"guarded_check: (?!timed |memory )|ERROR: \w+Sanitizer|"
+    rf"{re.escape(PREFIX)}(?!{FIGURES})|ERROR: \w+Sanitizer|"
     r"runtime error|SUMMARY:|"
     r"==\d+== +(Invalid|Conditional|Use of|Mismatched|\d[\d,]* bytes)|"
     r"definitely lost|multiple definition|undefined reference|error:|"

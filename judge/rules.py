@@ -15,8 +15,8 @@ import os
 import re
 
 from pylib import summary
+from pylib.tree import ROOT
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The four operations of dictionary.h, in the order of a run.
 OPERATIONS = ("load", "check", "size", "unload")
 HARNESS = os.path.join(ROOT, "judge", "harness_messages.h")
@@ -135,14 +135,26 @@ MESSAGES = {words: rule for rule, words in harness_messages()}
 PREFIX = harness_prefix()
 
 
+# The first line of a planted dictionary, which names the rule it breaks,
+# or "nothing".
+BREAKS = re.compile(r"// Breaks: (\S+)$")
+
+
+def planted_rule(path):
+    """The rule that the planted dictionary at path breaks, as its first
+    line names it, or None."""
+    with open(path, errors="replace") as f:
+        m = BREAKS.match(f.readline().rstrip("\n"))
+    return m.group(1) if m else None
+
+
 def planted():
     """The planted dictionaries that break each rule, by rule."""
     found = {}
     for path in sorted(glob.glob(os.path.join(PLANTED, "*.cc"))):
-        with open(path, errors="replace") as f:
-            m = re.match(r"// Breaks: (\S+)$", f.readline())
-        if m:
-            found.setdefault(m.group(1), []).append(os.path.basename(path))
+        rule = planted_rule(path)
+        if rule:
+            found.setdefault(rule, []).append(os.path.basename(path))
     return found
 
 

@@ -15,7 +15,7 @@ import time
 
 from processes import kill_session, session_members
 from pylib import summary
-from rules import PREFIX
+from rules import OPERATIONS, PREFIX
 
 # How long a run stopped at its bound has to say where it was.
 STOP_SECONDS = 5
@@ -51,7 +51,8 @@ class Watch:
     """The bound of each call of a guarded run, by operation, and the file
     in which the run says which call it is in (judge/guarded_check.cc)."""
 
-    OPERATIONS = {1: "load", 2: "check", 3: "size", 4: "unload"}
+    # Numbered from 1, as guarded_check.cc's Operation numbers them.
+    OPERATIONS = dict(enumerate(OPERATIONS, 1))
 
     def __init__(self, bounds, path):
         self.bounds, self.path = bounds, path
@@ -180,9 +181,11 @@ HANG_FLOOR = {"load": 60.0, "check": 10.0, "size": 10.0, "unload": 10.0}
 # The guarded run's figures: each operation's calls, their seconds and the
 # slowest call's, and the peak of memory after load and what the checks
 # added, in kilobytes (say_times and say_memory of judge/guarded_check.cc).
-TIMED_LINE = re.compile(rf"^{re.escape(PREFIX)}timed (\w+) (\d+) ([0-9.]+) "
-                        r"([0-9.]+)$", re.M)
-MEMORY_LINE = re.compile(rf"^{re.escape(PREFIX)}memory \d+ (-?\d+)$", re.M)
+FIGURES = ("timed ", "memory ")
+TIMED_LINE = re.compile(rf"^{re.escape(PREFIX + FIGURES[0])}(\w+) (\d+) "
+                        r"([0-9.]+) ([0-9.]+)$", re.M)
+MEMORY_LINE = re.compile(rf"^{re.escape(PREFIX + FIGURES[1])}\d+ (-?\d+)$",
+                         re.M)
 
 
 def call_times(report):

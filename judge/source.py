@@ -13,8 +13,9 @@ from rules import CONSEQUENCES, RULES, STRENGTH
 
 def stem_of(path):
     """The name of a source's programs and tests: its file's name before
-    the extension, in letters, digits and underscores, the others' accents
-    dropped or the others made underscores."""
+    the extension, its accents dropped, any other character beyond ASCII
+    dropped, and any other than a letter, a digit or an underscore made an
+    underscore, as the build takes a stem (speller/CMakeLists.txt)."""
     name = os.path.splitext(os.path.basename(path))[0]
     ascii_name = unicodedata.normalize("NFKD", name).encode(
         "ascii", "ignore").decode()
@@ -23,7 +24,7 @@ def stem_of(path):
 
 def stems_of(paths):
     """The stem of each path, a number added to one that an earlier path
-    took."""
+    took, as the build numbers one that its own targets take."""
     stems = []
     for path in paths:
         stem, n = stem_of(path), 1

@@ -8,6 +8,12 @@ import os
 import random
 import re
 
+from pylib.tree import ROOT
+
+# The longest word, as speller/dictionary.h defines it.
+with open(os.path.join(ROOT, "speller", "dictionary.h")) as header:
+    WORD_MAX = int(re.search(r"^constexpr int WORD_MAX = (\d+);$",
+                             header.read(), re.M).group(1))
 # Words of a text as the scanner cuts them, near enough to cut a text
 # after its Nth word: a letter, then letters and apostrophes.
 WORD = re.compile(rb"[A-Za-z][A-Za-z']*")
@@ -108,7 +114,7 @@ def make(folder, large, bible):
     # each spelled as a list spells it.
     while len(more) < MORE_WORDS:
         word = bytes(rng.choice(b"abcdefghijklmnopqrstuvwxyz'")
-                     for _ in range(rng.randint(1, 45)))
+                     for _ in range(rng.randint(1, WORD_MAX)))
         word = b"q" + word[1:]
         # Now and then bytes above 0x7F, first or inside, which no text
         # can match but which a load must store as any other.

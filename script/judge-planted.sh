@@ -5,4 +5,4 @@
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh python3 python3-matplotlib
-/usr/bin/python3 -B judge/planted_test.py
+PYTHONPATH=. /usr/bin/python3 -B judge/planted_test.py

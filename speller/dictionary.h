@@ -19,8 +19,8 @@
 #define SPELLER_DICTIONARY_H
 
 // The longest word, in bytes, that load stores and next_word hands over.
-// The build, dictionaries/make-large.sh and the judge's fuzz read this line
-// as it stands.
+// The build, dictionaries/make-large.sh and the judge (judge/works.py) read
+// this line as it stands.
 constexpr int WORD_MAX = 45;
 
 // Reads the word list at path.  A word is a run of bytes between the six
