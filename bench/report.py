@@ -211,13 +211,19 @@ def breakdown(r, measured):
     return rows, drawn
 
 
+# The Bible this many times over is the text of the "x4" runs, which
+# bench/run.py makes.
+COPIES = 4
+
+
 def peers(g):
     """Untimed speller against aspell and hunspell, of those groups that
     ran, time and peak memory, and the timed one beside hunspell.  Also
     returns each peer's time for one Bible, for the figure."""
     rows, totals = [], {}
     for name, peer, text, key, copies in (
-            ("aspell", "aspell list", "the Bible x4", "untimed/aspell", 4),
+            ("aspell", "aspell list", "the Bible x4", "untimed/aspell",
+             COPIES),
             ("hunspell", "hunspell -l", "the Bible", "untimed/hunspell", 1)):
         if name not in g:
             continue
@@ -300,10 +306,10 @@ def scaling(r):
     and four times: the timed one adds two samples a word, which grow with
     the words as the checks do, at several times the cost.  A copy's time
     leaves out what a run on an empty text costs, which no copy adds."""
-    q = r.per_round(lambda t: (t["x4"] - t["empty"]) / 4 /
+    q = r.per_round(lambda t: (t["x4"] - t["empty"]) / COPIES /
                     (t["x1"] - t["empty"]))
     x1 = r.median("x1") - r.median("empty")
-    x4 = (r.median("x4") - r.median("empty")) / 4
+    x4 = (r.median("x4") - r.median("empty")) / COPIES
     return [
         row(r.name, "untimed speller, the Bible x4: time per copy, beyond "
             "an empty text", seconds(x4), f"x1 {seconds(x1)}", q),

@@ -30,8 +30,9 @@ import tempfile
 
 import report
 from pylib import summary, terminal
-from pylib.tree import BIBLE, LARGE, ROOT
-from pylib.measure import Command, Failed, Group, Progress, cpu_model, pin
+from pylib.tree import BIBLE, LARGE, ROOT, shown
+from pylib.measure import (Command, Failed, Group, Progress, cpu_model, pin,
+                           too_few_rounds)
 from pylib.terminal import say
 from report import PROJECTS
 
@@ -223,8 +224,8 @@ def options():
     if kept and args.quick:
         parser.error("the figures of --quick mean nothing: they never "
                      "replace the results the tree keeps")
-    if args.rounds is not None and args.rounds < 2:
-        parser.error("--rounds: a spread needs two rounds or more")
+    if args.rounds is not None and too_few_rounds(args.rounds):
+        parser.error(too_few_rounds(args.rounds))
     if args.rounds is not None and args.quick:
         parser.error("--quick makes rounds of its own: give it or --rounds")
     if kept and args.rounds is not None:
@@ -277,7 +278,7 @@ def main():
                  "copy": os.path.join(scratch, "speller-copy")}
         open(files["empty"], "w").close()
         with open(BIBLE, "rb") as f, open(files["bible4"], "wb") as copies:
-            copies.write(f.read() * 4)
+            copies.write(f.read() * report.COPIES)
         with open(files["height"], "w") as f:
             f.write(f"{HEIGHT}\n")
         shutil.copy2(b.speller, files["copy"])
@@ -332,17 +333,10 @@ def main():
     elif said and not args.quick:
         say("verdicts withheld: the status says nothing of the targets")
     print(flush=True)
-    say(where(results), sys.stdout, "the table: ")
+    say(shown(results), sys.stdout, "the table: ")
     if picture:
-        say(where(picture), sys.stdout, "the breakdown drawn: ")
+        say(shown(picture), sys.stdout, "the breakdown drawn: ")
     return 1 if missed else 0
-
-
-def where(path):
-    """path from the working folder when it lies below it, else whole."""
-    relative = os.path.relpath(path)
-    return (os.path.abspath(path) if relative.split(os.sep)[0] == os.pardir
-            else relative)
 
 
 def stamp(args, cpu):

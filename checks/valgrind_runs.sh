@@ -49,6 +49,7 @@ check() {
     < "$input" 1<> "$output" 2> "$scratch/err"
   got=$?
   if [ "$got" != "$expected" ] || [ -s "$scratch/err" ]; then
+    # The judge reads this line (judge/rules.py and judge/reports.py).
     echo "$name: exit status $got, expected $expected"
     cat "$scratch/err"
     status=1

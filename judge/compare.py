@@ -78,8 +78,8 @@ def words_missing(rest, before, same_status):
 # The lines a run of speller or of guarded_check prints of its own, beside
 # the words it lists.
 OWN_LINE = re.compile(
-    rb"|MISSPELLED WORDS|(WORDS [A-Z ]+|TIME IN [A-Za-z]+):.*|" +
-    b"|".join(re.escape(m.encode()) + rb".*" for m in summary.MESSAGES))
+    b"|".join([b"", re.escape(summary.HEADING), summary.SUMMARY_LINE.pattern] +
+              [re.escape(m.encode()) + rb".*" for m in summary.MESSAGES]))
 
 
 def text_words(text):

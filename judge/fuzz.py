@@ -14,6 +14,9 @@ from compare import compare
 from processes import PROCESSORS, alive
 from works import WORD_MAX
 
+# The six white-space bytes that end a word of a list (speller/dictionary.h),
+# as a class of a regular expression's.
+SPACE = rb" \t\n\v\f\r"
 # White space between the words of a list.
 WHITE = [b" ", b"\n", b"\t", b"\r\n", b"\v", b"\f", b"  \n\n"]
 # Bytes between the words of a text: punctuation, digits, high bytes, NULs.
@@ -98,7 +101,7 @@ def random_list(rng, pool):
 
 def random_text(rng, pool, listed):
     parts = []
-    known = [w for w in re.split(rb"[ \t\n\v\f\r]+", listed) if w]
+    known = [w for w in re.split(rb"[" + SPACE + rb"]+", listed) if w]
     for _ in range(rng.randint(0, 40)):
         kind = rng.random()
         if kind < 0.4 and known:
@@ -127,7 +130,7 @@ def shrink(pair, folder, words, text, rule, seconds=None):
     does, within SHRINK_RUNS runs and seconds (SHRINK_SECONDS)."""
     # A list's words with the white space after each; a text's runs of
     # letters, apostrophes and digits with the delimiters after each.
-    pieces = [pieces_of(words, rb"^ \t\n\v\f\r", rb" \t\n\v\f\r"),
+    pieces = [pieces_of(words, rb"^" + SPACE, SPACE),
               pieces_of(text, rb"A-Za-z'0-9", rb"^A-Za-z'0-9")]
     runs, deadline = 0, time.monotonic() + (seconds or SHRINK_SECONDS)
 

@@ -28,7 +28,7 @@ from judging import USAGE, judge
 from paths import HOME, rel
 from processes import reap
 from progress import fitted, say
-from pylib import terminal
+from pylib import measure, terminal
 from source import stems_of
 
 ROUNDS = 7
@@ -116,8 +116,8 @@ def parse(argv):
     except SystemExit as e:
         # argparse has said why, or answered --help.
         raise Usage(status=0 if e.code == 0 else USAGE) from None
-    if args.rounds < 2:
-        raise Usage("--rounds: a spread needs two rounds or more")
+    if measure.too_few_rounds(args.rounds):
+        raise Usage(measure.too_few_rounds(args.rounds))
     for given in args.sources:
         if not os.path.isfile(given):
             raise Usage(f"{given}: no such file")

@@ -3,7 +3,7 @@
 is: a rule missed or added, and a row placed nowhere, in another file of
 the same name, beyond the file, or off the marked line.
 
-    python3 judge/misjudged_test.py
+    PYTHONPATH=. python3 judge/misjudged_test.py
 """
 
 import unittest

@@ -35,7 +35,8 @@ def own_checks(sources, builds, args, work, start):
     if not going:
         return
     step(start, "at once: their answers against the project's on the "
-         "Bible, longer lists, a pipe and millions of words; the tests "
+         f"Bible, longer lists, a pipe and the Bible {works.BIG_TIMES} "
+         "times over; the tests "
          "that hold for any dictionary, in both builds; and the "
          f"differential fuzz, {args.fuzz_seconds:.0f} s at least")
     progress = Progress(args.fuzz_seconds)

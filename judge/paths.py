@@ -4,7 +4,7 @@ copies, cases and kept runs."""
 
 import os
 
-from pylib.tree import BIBLE, LARGE, ROOT, SHORT, SMALL
+from pylib.tree import BIBLE, LARGE, ROOT, SHORT, SMALL, shown
 
 __all__ = ["BIBLE", "BUILDS", "CASES", "HOME", "LARGE", "PROJECT_RUNS",
            "ROOT", "SHORT", "SMALL", "WORK", "rel"]
@@ -19,7 +19,4 @@ WORK = os.path.join(HOME, "work")
 CASES = os.path.join(HOME, "cases")
 
 
-def rel(path):
-    """path from the working folder when it lies below it, else whole."""
-    shown = os.path.relpath(path)
-    return path if shown.startswith("..") else shown
+rel = shown

@@ -152,7 +152,7 @@ def bible_words(s, work, listed, budget):
             [("plain", large, words, 1)] * 3 + \
             [("sanitized", listed, words, 1),
              ("sanitized", listed, works.BIG_TIMES * words, 1)] + \
-            [("plain", 0, words, 1), ("sanitized", 0, words, 1)]
+            [("plain", 0, words, 1)] * 2 + [("sanitized", 0, words, 1)]
         each = [pace.seconds(*r) for r in runs]
         return max(max(each), sum(each) / PROCESSORS)
 
@@ -180,8 +180,9 @@ def long_list_works(s, builds, work, budget):
             total, budget)
         seconds = s.pace.long_seconds(kind, work["long words"], asked)
         if seconds > budget:
-            s.notes.append(f"not tried: {what}: at its pace its load alone "
-                           f"would take {minutes(seconds)}")
+            s.notes.append(f"not tried: {what}: at its pace its load and "
+                           f"the least of its text would take "
+                           f"{minutes(seconds)}")
             continue
         text = work["long text"]
         if asked < total:

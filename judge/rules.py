@@ -1,5 +1,7 @@
-"""The rules of speller/dictionary.h that the judge holds a dictionary to,
-in one table: for each, the header's words, the operation whose definition
+"""The rules that the judge holds a dictionary to, in one table: for each,
+its words, dictionary.h's where the header states it (all but build and
+timeout, which the judge adds: one file that builds, and calls that
+return), the operation whose definition
 places a row that no report places, and what reports it: the guarded run's
 messages (judge/harness_messages.h, read here), the lines of the
 sanitizers, valgrind and the C library, and the suite's tests.  The rules
@@ -85,7 +87,7 @@ RULES = {
         "none of them prints",
         # Standard error holding more than the fault library writes, or a
         # line after one of valgrind's runs that ended as due and is not
-        # valgrind's.
+        # valgrind's (the line that checks/valgrind_runs.sh writes).
         test_output=r'on standard error "[^"]|Which is: "(?!clock read|'
                     r'fault not reached|\d+ writes|descriptor|' +
                     "".join(re.escape(m) + "|" for m in summary.MESSAGES) +

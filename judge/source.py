@@ -15,7 +15,8 @@ def stem_of(path):
     """The name of a source's programs and tests: its file's name before
     the extension, its accents dropped, any other character beyond ASCII
     dropped, and any other than a letter, a digit or an underscore made an
-    underscore, as the build takes a stem (speller/CMakeLists.txt)."""
+    underscore: a name that the build takes (speller/CMakeLists.txt
+    refuses any other)."""
     name = os.path.splitext(os.path.basename(path))[0]
     ascii_name = unicodedata.normalize("NFKD", name).encode(
         "ascii", "ignore").decode()

@@ -12,7 +12,7 @@ import time
 import xml.etree.ElementTree as ET
 
 import works
-from build import build_kind, test_environment
+from build import build_kind, program, test_environment
 from paths import BUILDS, LARGE, WORK
 from processes import PROCESSORS, followed, kill_session
 from progress import tail
@@ -113,8 +113,9 @@ class Suites:
         if b["name"] == "plain" and words < s.pace.large:
             env["VALGRIND_LONG_LIST"] = works.first_words(
                 WORK, LARGE, words)
-            env["VALGRIND_SLOW"] = f"speller_{s.stem} " \
-                f"speller_{s.stem}_timing_off"
+            env["VALGRIND_SLOW"] = " ".join(
+                os.path.basename(program(b, kind, s.stem))
+                for kind in ("timed", "untimed"))
             s.notes.append(f"valgrind's runs in the tests loaded the first "
                            f"{words:,} words of the large list, which its "
                            "load can end within the budget")

@@ -28,8 +28,8 @@ MORE_WORDS = 180000
 MISSES = 2000
 # One made-up word in this many holds a byte above 0x7F.
 HIGH_EVERY = 50
-# The Bible this many times over: a text of several million words, as
-# README.md says.
+# The Bible, or as much of it as a source's pace allows, this many times
+# over, as README.md says: a text of millions of words, for the whole one.
 BIG_TIMES = 3
 # The words of the list on which the growth of a dictionary's cost with
 # its list is measured, and the sanitized build's pace.

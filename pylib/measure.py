@@ -24,6 +24,12 @@ AA_MEDIAN = (0.98, 1.02)
 AA_SPREAD = (0.95, 1.05)
 
 
+def too_few_rounds(rounds):
+    """What is wrong with a number of rounds given, or "": a spread is
+    taken over two rounds at least."""
+    return "" if rounds >= 2 else "--rounds: a spread needs two rounds or more"
+
+
 def in_band(aa):
     """Whether aa, the Ratio of an A/A row, is in band."""
     return (AA_MEDIAN[0] <= aa.median <= AA_MEDIAN[1]

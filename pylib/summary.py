@@ -8,6 +8,9 @@ import re
 
 TIMES = re.compile(rb"(TIME IN [A-Za-z]+: +)[0-9]+\.[0-9]{2}\n")
 SIZE_LINE = re.compile(rb"WORDS IN DICTIONARY: +(\d+)")
+# The heading of the words it lists, and its summary's lines.
+HEADING = b"MISSPELLED WORDS"
+SUMMARY_LINE = re.compile(rb"(WORDS [A-Z ]+|TIME IN [A-Za-z]+):.*")
 # How each of speller's messages begins, as speller(1) lists them.
 MESSAGES = ("Usage: ", "Could not ", "Error reading ")
 

@@ -1,5 +1,6 @@
 """Where the clone's own files are that the benchmark and the judge both
-read: its root, the shipped word lists and the sample texts."""
+read: its root, the shipped word lists and the sample texts; and a path
+as they show it."""
 
 import os
 
@@ -8,3 +9,10 @@ LARGE = os.path.join(ROOT, "dictionaries", "large")
 SMALL = os.path.join(ROOT, "dictionaries", "small")
 BIBLE = os.path.join(ROOT, "texts", "kjv.txt")
 SHORT = os.path.join(ROOT, "texts", "short.txt")
+
+
+def shown(path):
+    """path from the working folder when it lies below it, else whole."""
+    relative = os.path.relpath(path)
+    return (os.path.abspath(path) if relative.split(os.sep)[0] == os.pardir
+            else relative)
