@@ -222,7 +222,7 @@ def peers(g):
     returns each peer's time for one Bible, for the figure."""
     rows, totals = [], {}
     for name, peer, text, key, copies in (
-            ("aspell", "aspell list", "the Bible x4", "untimed/aspell",
+            ("aspell", "aspell list", f"the Bible x{COPIES}", "untimed/aspell",
              COPIES),
             ("hunspell", "hunspell -l", "the Bible", "untimed/hunspell", 1)):
         if name not in g:
@@ -311,9 +311,9 @@ def scaling(r):
     x1 = r.median("x1") - r.median("empty")
     x4 = (r.median("x4") - r.median("empty")) / COPIES
     return [
-        row(r.name, "untimed speller, the Bible x4: time per copy, beyond "
-            "an empty text", seconds(x4), f"x1 {seconds(x1)}", q),
-        row(r.name, "untimed speller, the Bible x4: peak memory",
+        row(r.name, f"untimed speller, the Bible x{COPIES}: time per copy, "
+            "beyond an empty text", seconds(x4), f"x1 {seconds(x1)}", q),
+        row(r.name, f"untimed speller, the Bible x{COPIES}: peak memory",
             f"{statistics.median(r.peaks['x4']):.0f} KB",
             f"x1 {statistics.median(r.peaks['x1']):.0f} KB",
             r.peak_ratio("x4", "x1"), "x4/x1 memory"),

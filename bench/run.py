@@ -135,7 +135,7 @@ def groups(b, files, stems):
 
 def programs(b, stems):
     """The timed and the untimed speller of each dictionary in the build b,
-    the project's first."""
+    the project's first, named as speller/CMakeLists.txt names them."""
     spellers = {PROJECTS: (b.speller, b.timing_off)}
     for stem in stems:
         timed = os.path.join(b.folder, "speller", f"speller_{stem}")

@@ -89,7 +89,8 @@ def test_costs(folder):
 
 
 # The programs of each dictionary, by kind: each one's folder of the build
-# and its name, STEM standing for a source's stem where it has one.
+# and its name, STEM standing for a source's stem where it has one, as
+# speller/CMakeLists.txt and judge/CMakeLists.txt name them.
 PROGRAMS = {"timed": ("speller", "speller", "speller_STEM"),
             "untimed": ("speller", "speller_timing_off",
                         "speller_STEM_timing_off"),

@@ -72,7 +72,7 @@ def words_missing(rest, before, same_status):
     answer missing, not an output cut short, when the status is the
     same."""
     return same_status and before.endswith(b"\n") and all(
-        re.fullmatch(rb"[A-Za-z']+", line) for line in rest.splitlines())
+        LETTERS.fullmatch(line) for line in rest.splitlines())
 
 
 # The lines a run of speller or of guarded_check prints of its own, beside
@@ -82,10 +82,14 @@ OWN_LINE = re.compile(
               [re.escape(m.encode()) + rb".*" for m in summary.MESSAGES]))
 
 
+# A run of letters and apostrophes: what a line of the run's words holds.
+LETTERS = re.compile(rb"[A-Za-z']+")
+
+
 def text_words(text):
     """Every run of letters and apostrophes of text: more than the words
     the run hands to check, and so every line it could list."""
-    return set(re.findall(rb"[A-Za-z']+", text))
+    return set(LETTERS.findall(text))
 
 
 def printed_lines(a, b, text):
@@ -189,5 +193,5 @@ def first_words(theirs, ours):
         x = a[i] if i < len(a) else b""
         y = b[i] if i < len(b) else b""
         if x != y:
-            return [w for w in (x, y) if re.fullmatch(rb"[A-Za-z']+", w)]
+            return [w for w in (x, y) if LETTERS.fullmatch(w)]
     return []

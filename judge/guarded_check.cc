@@ -271,7 +271,7 @@ void on_fault(int signal, siginfo_t *info, void * /*context*/)
 // NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
 
-// Names the operation that a SIGTERM, sent when the run outlives its
+// Names the operation that a SIGTERM, sent when a call outlives its own
 // bound, found under way, and the word or the list it was on, with the
 // stack where the sanitizers can print it; then ends the run by that signal.
 void on_stop(int signal)

@@ -37,10 +37,12 @@ FUZZ_SECONDS = 10
 # About how many seconds a source's own runs, and then its timing, may
 # take at its measured pace; slower work is cut to fit.
 BUDGET = 120
-# What the judge runs.
+# What the judge runs: strace too where it is installed, and GNU time for
+# the timing (needs).
 TOOLS = ("cmake", "ninja", "ctest", "valgrind", "clang++")
 # prctl's option that makes the judge the parent of every orphan below it.
 PR_SET_CHILD_SUBREAPER = 36
+# report.outcome picks 0 or 1, judging.USAGE is 2.
 STATUS = ("Exit status: 0 when every rule holds, 1 when a rule fails or "
           "the timing of a source whose rules hold failed, 2 when nothing "
           "could be judged.")
@@ -132,6 +134,10 @@ def needs(args):
     for tool in TOOLS:
         if shutil.which(tool) is None:
             return f"{tool} is missing: sh script/dictionary.sh installs it"
+    if not args.no_timing and not os.access(measure.TIME, os.X_OK):
+        return (f"{measure.TIME}, which measures the timing's memory, is "
+                "missing: sh script/dictionary.sh installs it, or "
+                "--no-timing judges without the timing")
     if not args.no_timing and importlib.util.find_spec("matplotlib") is None:
         return ("matplotlib, which draws the timing, is missing: sh "
                 "script/dictionary.sh installs it, or --no-timing judges "

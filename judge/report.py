@@ -18,7 +18,8 @@ CASE_LINES = 12
 
 def outcome(sources, timing):
     """The exit status of a judgement, and its words: 1 when a rule fails
-    or the timing of a source whose rules hold failed, else 0."""
+    or the timing of a source whose rules hold failed, else 0, as
+    judge.py's STATUS says."""
     if any(s.broken for s in sources):
         return 1, "a rule fails"
     if timing.get("failed"):

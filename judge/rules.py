@@ -39,6 +39,14 @@ class Rule:
     test_names: str = None
 
 
+# How what the fault library (testing/shared/fault_injection.c) writes on
+# standard error begins, and speller's own messages, and an empty line:
+# none of them is a dictionary's printing.
+FAULT_LIBRARY = ("fault not reached", "read through mmap", "clock read",
+                 r"\d+ writes", "descriptor")
+NOT_PRINTED = "|".join(FAULT_LIBRARY + tuple(map(re.escape, summary.MESSAGES))
+                       + (r"\\n",))
+
 RULES = {
     "build": Rule(
         "one C++ source that includes dictionary.h and defines load, check, "
@@ -85,13 +93,12 @@ RULES = {
         operation="load", test_names=r"DictionaryFailsAtEveryOffset"),
     "prints": Rule(
         "none of them prints",
-        # Standard error holding more than the fault library writes, or a
-        # line after one of valgrind's runs that ended as due and is not
-        # valgrind's (the line that checks/valgrind_runs.sh writes).
-        test_output=r'on standard error "[^"]|Which is: "(?!clock read|'
-                    r'fault not reached|\d+ writes|descriptor|' +
-                    "".join(re.escape(m) + "|" for m in summary.MESSAGES) +
-                    r'\\n)[^"\\]|'
+        # Standard error, or a standard error that a test names, holding
+        # more than the fault library writes and speller's own messages,
+        # or a line after one of valgrind's runs that ended as due and is
+        # not valgrind's (the line that checks/valgrind_runs.sh writes).
+        test_output=rf'(on standard error|Which is:) "(?!{NOT_PRINTED})'
+                    r'[^"\\]|'
                     r"exit status (\d+), expected \1\n(?!==)\S"),
     "unload": Rule(
         "unload: releases all that load took, memory, descriptors and "

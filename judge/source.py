@@ -54,8 +54,9 @@ class Source:
         self.broken = {}  # rule: {"case", "place", "exact", "seen_by"}
         self.log = []  # (title, text) for the Markdown report
         self.built = True
-        # A run stopped at its bound, or one that left a process or a file:
-        # the suite, which runs it thousands of times, is not run.
+        # "timeout" for a call that hung, "leaves" for a process, a thread
+        # or a file left behind, else "": the suite, which would repeat
+        # that run thousands of times, is not run.
         self.stopped = ""
         self.printed = set()  # lines it wrote of its own, to know them again
         # Whether its own runs had broken a rule, so that the suite's

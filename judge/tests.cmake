@@ -8,6 +8,7 @@
 if(NOT BUILD_TESTING)
     return()
 endif()
+# Debian's own Python, as script/dictionary.sh says why.
 find_test_tool(JUDGE_PYTHON /usr/bin/python3 python3)
 file(GLOB judge_tests CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/judge/*_test.py)

@@ -15,6 +15,8 @@ from pylib import terminal
 
 # No run of a whole program takes near this on any machine it is timed on.
 RUN_BOUND = 300
+# GNU time, which gives a run's peak of memory.
+TIME = "/usr/bin/time"
 # Runs of each command in a round; MAINTAINING.md, The benchmark, says why.
 RUNS = 3
 # An A/A row, a program timed against a copy of itself, is in band, and
@@ -117,7 +119,7 @@ class Command:
         """The peak resident kilobytes of one run, as GNU time reports it,
         for the reason that run_measured gives in testing/shared/process.h."""
         with tempfile.NamedTemporaryFile("r") as report:
-            self.run(("/usr/bin/time", "-f", "%M", "-o", report.name))
+            self.run((TIME, "-f", "%M", "-o", report.name))
             return int(report.read().split()[-1])
 
 

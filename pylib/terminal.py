@@ -22,7 +22,8 @@ def width():
 
 def wrapped(head, text, most=None):
     """text as lines of at most most columns (width()), the first led by
-    head and the rest indented as far, broken at spaces alone."""
+    head and the rest indented as far, broken at spaces, and a word longer
+    than a line cut where the line ends."""
     most = most or width()
     return textwrap.wrap(text, most, initial_indent=head,
                          subsequent_indent=" " * len(head),

@@ -4,6 +4,7 @@
 # answers at once, before the build and the installs.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Debian's own Python, as script/dictionary.sh says why.
 python=/usr/bin/python3
 # Where it finds what it shares with the judge (pylib/).
 export PYTHONPATH="$root"
@@ -39,6 +40,7 @@ for arg in "$@"; do
       if [ -x "$python" ]; then
         exec "$python" -B "$root/bench/run.py" --help
       fi
+      # bench/run.py's usage, which it prints itself once Python is there.
       fit << EOF
 usage: sh script/bench.sh [--quick] [--out DIR] [--dictionary SOURCE]... [--groups NAME,...] [--rounds N]
 (what each option does: README.md's Benchmark, or --help again once python3 is installed: sh script/install.sh python3)

@@ -5,4 +5,5 @@
 set -eux
 cd "$(dirname "$0")/.."
 sh script/install.sh python3 python3-matplotlib
+# Debian's own Python, as script/dictionary.sh says why.
 PYTHONPATH=. /usr/bin/python3 -B judge/planted_test.py
