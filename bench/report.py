@@ -303,7 +303,7 @@ def memory(r, stems, words):
 
 def scaling(r):
     """Time per copy and peak memory of the untimed speller, the Bible once
-    and four times: the timed one adds two samples a word, which grow with
+    and COPIES times: the timed one adds two samples a word, which grow with
     the words as the checks do, at several times the cost.  A copy's time
     leaves out what a run on an empty text costs, which no copy adds."""
     q = r.per_round(lambda t: (t["x4"] - t["empty"]) / COPIES /

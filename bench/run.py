@@ -190,8 +190,8 @@ class Parser(argparse.ArgumentParser):
 def options():
     parser = Parser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true",
-                        help="two rounds of one run, to try the script out; "
-                        "it judges no target")
+                        help=f"{QUICK_ROUNDS} rounds of one run each, to try "
+                        "the script out; it judges no target")
     parser.add_argument("--out", metavar="DIR",
                         help="where results.md and breakdown.png go, "
                         f"results/ of the {PRESET} preset's build folder "
@@ -287,6 +287,7 @@ def main():
              if group.commands and name in chosen}
         if args.quick:
             for group in g.values():
+                # One run a round, as --quick's help says.
                 group.runs = min(group.runs, 1)
         words = (words_loaded(b, stems, files["empty"]) if "memory" in g
                  else {})

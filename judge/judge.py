@@ -99,7 +99,8 @@ def parse(argv):
     parser.add_argument("--no-timing", action="store_true",
                         help="judge the rules alone, without the timing")
     parser.add_argument("--rounds", type=int, default=ROUNDS, metavar="N",
-                        help=f"rounds of the timing, two or more ({ROUNDS})")
+                        help="rounds of the timing, as many as a spread "
+                        f"needs or more ({ROUNDS})")
     parser.add_argument("--fuzz-seconds", type=float, default=FUZZ_SECONDS,
                         metavar="S", help="the least seconds of the "
                         "differential fuzz, which goes on while the other "

@@ -96,9 +96,10 @@ def run_bounded(argv, bound, cwd=None, env=None, stop=None, watch=None,
     its own so that all it starts can be found and stopped, with feed, if
     any, on its standard input.  After bound seconds, or once a call that
     watch follows has run past its own bound, the whole session is killed,
-    given first the signal stop, if any, and a few seconds to say where it
-    was.  Files left in its own folder, where it was given none, and
-    processes left running are told in the outcome, then removed."""
+    given first, where a watched call hung or nothing is watched, the
+    signal stop, if any, and a few seconds to say where it was.  Files
+    left in its own folder, where it was given none, and processes left
+    running are told in the outcome, then removed."""
     own = cwd is None
     folder = tempfile.mkdtemp(prefix="judge-run-") if own else cwd
     if watch is not None:
