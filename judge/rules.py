@@ -172,7 +172,7 @@ def markdown():
     messages, cases = {}, planted()
     for words, rule in MESSAGES.items():
         messages.setdefault(rule, []).append(f'"{words}"')
-    lines = ["| rule | dictionary.h | operation | the guarded run | "
+    lines = ["| rule | its words | operation | the guarded run | "
              "reports | tests | planted |",
              "| --- | --- | --- | --- | --- | --- | --- |"]
     for name, r in RULES.items():
