@@ -13,6 +13,10 @@ find_test_tool(JUDGE_PYTHON /usr/bin/python3 python3)
 file(GLOB judge_tests CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/judge/*_test.py)
 list(FILTER judge_tests EXCLUDE REGEX "/planted_test\\.py$")
+# A glob that finds nothing would register no test and fail none.
+if(NOT judge_tests)
+    message(FATAL_ERROR "no judge/*_test.py to run")
+endif()
 foreach(test IN LISTS judge_tests)
     get_filename_component(module ${test} NAME_WE)
     string(REGEX REPLACE "_test$" "" module ${module})
